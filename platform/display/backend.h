@@ -1,0 +1,104 @@
+// The display backend: the only part of the window system that knows
+// whether there is a real screen. It opens a native window for each
+// top-level window's surface, presents changed pixels, reports input and
+// window events, and tells the screen size. Headless and SDL2 implement it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/surface.h"
+
+namespace display {
+
+using NativeId = uint32_t;  // 0 = none
+
+enum class ShowState { hidden, normal, minimized, maximized };
+
+struct WindowSpec {
+    std::string title;      // UTF-8
+    int x = 0, y = 0;       // screen position of the surface's top-left pixel
+    int width = 0, height = 0;  // surface size: menu bar plus client area
+    bool resizable = false;
+    bool dialog = false;    // a dialog or message box: no minimise/maximise
+    NativeId owner = 0;     // the native window it stays above, if any
+    const gdi::Surface* icon = nullptr;
+};
+
+// Frame thickness around a surface, for window rectangles. The desktop
+// draws the real frame; these are the sizes USER pretends it has.
+struct FrameMetrics {
+    int border = 4;
+    int caption = 20;
+};
+
+enum class EventType {
+    none,
+    close_requested,  // close box, Alt+F4 handled by the desktop
+    resized,          // width/height: new surface size
+    moved,            // x/y: new surface position
+    minimized,
+    restored,
+    maximized,
+    focus_gained,
+    focus_lost,
+    exposed,          // the native window lost its pixels: present all again
+    mouse_move,
+    mouse_down,
+    mouse_up,
+    key_down,
+    key_up,
+    text,             // text: typed characters, UTF-8
+    quit,             // the desktop session asks the program to end
+};
+
+// Modifier bits of key and mouse events.
+enum : uint16_t { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
+
+struct Event {
+    EventType type = EventType::none;
+    NativeId window = 0;
+    int x = 0, y = 0;           // surface coordinates, or new position
+    int width = 0, height = 0;  // for resized
+    int button = 0;             // 1 left, 2 right
+    int clicks = 1;             // 2 for the second press of a double click
+    int vk = 0;                 // Windows virtual-key code for key events
+    uint16_t mods = 0;
+    bool repeat = false;
+    std::string text;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+
+    virtual NativeId create_window(const WindowSpec& spec) = 0;
+    virtual void destroy_window(NativeId id) = 0;
+    virtual void set_title(NativeId id, const std::string& title) = 0;
+    virtual void set_geometry(NativeId id, int x, int y, int width, int height) = 0;
+    virtual void show(NativeId id, ShowState state) = 0;
+    virtual void raise(NativeId id) = 0;
+    // Pixels of `surface` inside (x, y, width, height) changed.
+    virtual void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) = 0;
+
+    // Returns false when no event is waiting; with `wait`, blocks until one
+    // arrives (or, headless, runs the test's idle work; see headless.h).
+    virtual bool next_event(Event& event, bool wait) = 0;
+
+    virtual void screen_size(int& width, int& height) = 0;
+    virtual FrameMetrics frame_metrics() = 0;
+    virtual void beep() = 0;
+};
+
+// The backend in use; set once at start-up (or by a test).
+Backend& backend();
+bool has_backend();
+void set_backend(std::unique_ptr<Backend> backend);
+
+// Opens the backend named by PELLIX_DISPLAY ("sdl" or "headless", default
+// "sdl"). On failure returns false and puts a one-line reason in `error`.
+bool open_backend_from_environment(std::string& error);
+
+}  // namespace display
