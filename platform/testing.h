@@ -76,3 +76,9 @@ struct Counts {
 Counts counts();
 
 }  // namespace headless
+
+namespace headless {
+// Makes pellix_calendar_seconds() return `seconds` from now on; a negative
+// value goes back to the real clock.
+void set_calendar_seconds(long long seconds);
+}  // namespace headless

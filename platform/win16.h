@@ -885,6 +885,9 @@ void FreeProcInstance(FARPROC proc);
 
 DWORD GetTickCount();
 DWORD GetCurrentTime();
+// The calendar time in seconds since 1 January 1970 00:00 UTC (what the C
+// library's time() gives a Windows program).
+DWORD pellix_calendar_seconds();
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);

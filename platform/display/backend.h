@@ -22,6 +22,7 @@ struct WindowSpec {
     int width = 0, height = 0;  // surface size: menu bar plus client area
     bool resizable = false;
     bool dialog = false;    // a dialog or message box: no minimise/maximise
+    bool popup = false;     // a menu popup: no frame, no taskbar entry, placed in screen coordinates
     NativeId owner = 0;     // the native window it stays above, if any
     const gdi::Surface* icon = nullptr;
 };

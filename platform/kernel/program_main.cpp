@@ -1,0 +1,25 @@
+// The process entry point: opens the display chosen by PELLIX_DISPLAY,
+// checks the fonts, and runs the program's WinMain as the one task.
+#include <cstdio>
+#include <string>
+
+#include "platform/display/backend.h"
+#include "platform/gdi/fonts.h"
+#include "platform/win16.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+
+int main(int, char**) {
+    std::string error;
+    if (!gdi::fonts_available(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!display::open_backend_from_environment(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    static char command_line[] = "";
+    // There is never a previous instance: a second copy is another process.
+    return WinMain(1, 0, command_line, SW_SHOWNORMAL);
+}

@@ -1,0 +1,313 @@
+// Input: turns the backend's events into the window messages of Windows,
+// and keeps focus, activation, mouse capture and the key state.
+#include <algorithm>
+#include <map>
+
+#include "platform/kernel/journal.h"
+#include "platform/user/text_codec.h"
+#include "platform/user/window_manager.h"
+
+namespace user {
+void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void set_message_pos(DWORD pos);
+
+namespace {
+
+struct InputState {
+    HWND focus = 0;
+    HWND active = 0;
+    HWND capture = 0;
+    std::map<int, bool> keys;
+    uint16_t mouse_buttons = 0;
+};
+
+InputState& input() {
+    static InputState s;
+    return s;
+}
+
+Window* top_for_native(display::NativeId id) {
+    for (HWND h : top_levels()) {
+        Window* w = find(h);
+        if (w && w->native == id) return w;
+    }
+    return nullptr;
+}
+
+// The deepest visible child of `w` under a point in `w`'s client
+// coordinates; the point is turned into the found window's coordinates.
+Window* hit_test(Window& w, POINT& p) {
+    for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
+        Window* c = find(*it);
+        if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->rect, p)) continue;
+        // Group boxes let clicks through to what lies under them.
+        if (c->cls && lstrcmpi(c->cls->name.c_str(), "button") == 0 && (c->style & 0x0F) == BS_GROUPBOX) continue;
+        RECT cr = client_rect_in_parent(*c);
+        POINT q{static_cast<int16_t>(p.x - cr.left), static_cast<int16_t>(p.y - cr.top)};
+        p = q;
+        return hit_test(*c, p);
+    }
+    return &w;
+}
+
+WPARAM mouse_key_bits() {
+    WPARAM bits = input().mouse_buttons;
+    if (key_state(VK_SHIFT) < 0) bits |= MK_SHIFT;
+    if (key_state(VK_CONTROL) < 0) bits |= MK_CONTROL;
+    return bits;
+}
+
+// While a modal dialog runs its owner is disabled; a click there brings the
+// dialog forward and beeps, as on Windows.
+void refuse_input(Window& top) {
+    for (HWND h : top_levels()) {
+        Window* o = find(h);
+        if (o && o->owner == top.hwnd && is_really_visible(*o) && is_really_enabled(*o)) {
+            SetActiveWindow(h);
+            break;
+        }
+    }
+    MessageBeep(0);
+}
+
+void handle_mouse(Window& top, const display::Event& e) {
+    POINT screen{static_cast<int16_t>(client_origin_on_screen(top).x + e.x),
+                 static_cast<int16_t>(client_origin_on_screen(top).y + e.y - menu_bar_height(top))};
+    set_message_pos(MAKELONG(screen.x, screen.y));
+    UINT bit = e.button == 2 ? MK_RBUTTON : MK_LBUTTON;
+    if (e.type == display::EventType::mouse_down) input().mouse_buttons |= bit;
+    if (e.type == display::EventType::mouse_up) input().mouse_buttons &= ~bit;
+
+    Window* target = nullptr;
+    POINT p{};
+    if (Window* cap = find(input().capture)) {
+        target = cap;
+        p = screen;
+        ScreenToClient(cap->hwnd, &p);
+    } else {
+        if (!is_really_enabled(top)) {
+            if (e.type == display::EventType::mouse_down) refuse_input(top);
+            return;
+        }
+        int menu_h = menu_bar_height(top);
+        if (e.y < menu_h) {
+            if (e.type == display::EventType::mouse_down && e.button == 1) {
+                if (input().active != top.hwnd) SetActiveWindow(top.hwnd);
+                int item = menu_bar_item_at(top, e.x, e.y);
+                if (item >= 0) track_menu(top, item, true, 0);
+            }
+            return;
+        }
+        p = POINT{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y - menu_h)};
+        target = hit_test(top, p);
+        if (!is_really_enabled(*target)) return;
+    }
+    if (e.type == display::EventType::mouse_down && input().active != top.hwnd && find(top.hwnd))
+        SetActiveWindow(top.hwnd);
+    UINT message = WM_MOUSEMOVE;
+    if (e.type == display::EventType::mouse_down) {
+        bool dbl = e.clicks >= 2 && target->cls && (target->cls->record.style & CS_DBLCLKS);
+        message = e.button == 2 ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+    } else if (e.type == display::EventType::mouse_up) {
+        message = e.button == 2 ? WM_RBUTTONUP : WM_LBUTTONUP;
+    }
+    post(target->hwnd, message, mouse_key_bits(), MAKELONG(p.x, p.y));
+}
+
+HWND key_target() {
+    if (find(input().focus)) return input().focus;
+    if (find(input().active)) return input().active;
+    return 0;
+}
+
+bool g_alt_alone = false;
+
+void handle_key(const display::Event& e) {
+    bool down = e.type == display::EventType::key_down;
+    bool was_down = key_state(e.vk) < 0;
+    set_key_state(e.vk, down);
+    if (e.vk == VK_SHIFT || e.vk == VK_CONTROL || e.vk == VK_MENU) {
+        // keep the modifier state of the event authoritative
+    }
+    set_key_state(VK_SHIFT, (e.mods & display::MOD_SHIFT) || (down && e.vk == VK_SHIFT));
+    set_key_state(VK_CONTROL, (e.mods & display::MOD_CTRL) || (down && e.vk == VK_CONTROL));
+    set_key_state(VK_MENU, (e.mods & display::MOD_ALT) || (down && e.vk == VK_MENU));
+    if (!down && e.vk == VK_SHIFT) set_key_state(VK_SHIFT, false);
+    if (!down && e.vk == VK_CONTROL) set_key_state(VK_CONTROL, false);
+    if (!down && e.vk == VK_MENU) set_key_state(VK_MENU, false);
+
+    HWND target = key_target();
+    if (!target) return;
+    bool alt = (e.mods & display::MOD_ALT) || e.vk == VK_MENU;
+    bool sys = (alt && !(e.mods & display::MOD_CTRL)) || e.vk == VK_F10;
+    UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    DWORD lparam = 1;
+    if (alt) lparam |= 1u << 29;
+    if (down && (was_down || e.repeat)) lparam |= 1u << 30;
+    if (!down) lparam |= (1u << 30) | (1u << 31);
+    post(target, message, static_cast<WPARAM>(e.vk), static_cast<LPARAM>(lparam));
+}
+
+void handle_text(const display::Event& e) {
+    HWND target = key_target();
+    if (!target) return;
+    for (char c : utf8_to_ansi(e.text, true)) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20) continue;  // control characters come from TranslateMessage
+        post(target, WM_CHAR, u, 1);
+    }
+}
+
+}  // namespace
+
+void set_key_state(int vk, bool down) { input().keys[vk & 0xFF] = down; }
+int16_t key_state(int vk) {
+    auto it = input().keys.find(vk & 0xFF);
+    return it != input().keys.end() && it->second ? static_cast<int16_t>(0x8000) : 0;
+}
+
+void handle_event(const display::Event& e) {
+    using T = display::EventType;
+    if (e.type == T::none) return;
+    if (e.type == T::key_down || e.type == T::key_up) return handle_key(e);
+    if (e.type == T::text) return handle_text(e);
+    if (e.type == T::quit) {
+        // The desktop session ends: every top-level window is asked to close.
+        for (HWND h : top_levels()) post(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    Window* top = top_for_native(e.window);
+    if (!top) return;
+    switch (e.type) {
+        case T::close_requested:
+            if (is_really_enabled(*top)) post(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else refuse_input(*top);
+            break;
+        case T::resized: {
+            if (top->minimized) break;
+            int b = border_of(*top);
+            int cx = e.width + 2 * b;
+            int cy = e.height + 2 * b + caption_of(*top);
+            SetWindowPos(top->hwnd, 0, 0, 0, static_cast<int16_t>(cx), static_cast<int16_t>(cy),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        case T::moved: {
+            int b = border_of(*top);
+            int16_t x = static_cast<int16_t>(e.x - b), y = static_cast<int16_t>(e.y - b - caption_of(*top));
+            OffsetRect(&top->rect, x - top->rect.left, y - top->rect.top);
+            if (!top->minimized && !top->maximized) top->normal_rect = top->rect;
+            send(top->hwnd, WM_MOVE, 0, MAKELONG(e.x, e.y + menu_bar_height(*top)));
+            break;
+        }
+        case T::minimized:
+            if (!top->minimized) send(top->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            break;
+        case T::maximized:
+            if (!top->maximized) send(top->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            break;
+        case T::restored:
+            if (top->minimized || top->maximized) send(top->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            break;
+        case T::focus_gained:
+            if (is_really_enabled(*top)) {
+                if (input().active != top->hwnd) SetActiveWindow(top->hwnd);
+            } else {
+                refuse_input(*top);
+            }
+            break;
+        case T::focus_lost:
+            input().keys.clear();
+            break;
+        case T::exposed:
+            if (top->surface) mark_dirty(*top, RECT{0, 0, static_cast<int16_t>(top->surface->width()),
+                                                     static_cast<int16_t>(top->surface->height())});
+            break;
+        case T::mouse_move:
+        case T::mouse_down:
+        case T::mouse_up:
+            handle_mouse(*top, e);
+            break;
+        default:
+            break;
+    }
+}
+
+void on_window_destroyed(HWND hwnd) {
+    InputState& s = input();
+    if (s.capture == hwnd) s.capture = 0;
+    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) s.focus = 0;
+    if (s.active == hwnd) {
+        s.active = 0;
+        Window* w = find(hwnd);
+        HWND next = 0;
+        if (w && w->owner && find(w->owner) && IsWindowVisible(w->owner)) next = w->owner;
+        for (HWND h : top_levels()) {
+            if (next) break;
+            Window* o = find(h);
+            if (h != hwnd && o && !o->destroying && is_really_visible(*o) && is_really_enabled(*o)) next = h;
+        }
+        if (next) SetActiveWindow(next);
+    }
+}
+
+void reset_input() { input() = InputState{}; }
+
+bool alt_alone() { return g_alt_alone; }
+void set_alt_alone(bool v) { g_alt_alone = v; }
+
+}  // namespace user
+
+using namespace user;
+
+HWND SetFocus(HWND hwnd) {
+    JOURNAL("SetFocus", hwnd);
+    InputState& s = input();
+    HWND old = s.focus;
+    if (hwnd && !find(hwnd)) return 0;
+    if (hwnd == old) return old;
+    if (hwnd) {
+        Window* top = top_level_of(must(hwnd));
+        if (top && s.active != top->hwnd) {
+            SetActiveWindow(top->hwnd);
+            if (s.focus == hwnd) return old;
+        }
+    }
+    s.focus = hwnd;
+    if (find(old)) send(old, WM_KILLFOCUS, hwnd, 0);
+    if (s.focus == hwnd && find(hwnd)) send(hwnd, WM_SETFOCUS, old, 0);
+    return old;
+}
+
+HWND GetFocus() { return find(input().focus) ? input().focus : 0; }
+
+HWND SetActiveWindow(HWND hwnd) {
+    InputState& s = input();
+    HWND old = s.active;
+    Window* w = find(hwnd);
+    if (!w || !is_top_level(*w)) return 0;
+    bring_to_top(hwnd);
+    if (hwnd == old) return old;
+    s.active = hwnd;
+    if (find(old)) {
+        send(old, WM_NCACTIVATE, FALSE, 0);
+        send(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd, 0));
+    }
+    if (find(hwnd) && s.active == hwnd) {
+        send(hwnd, WM_NCACTIVATE, TRUE, 0);
+        send(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old, 0));
+    }
+    return old;
+}
+
+HWND GetActiveWindow() { return find(input().active) ? input().active : 0; }
+
+HWND SetCapture(HWND hwnd) {
+    HWND old = input().capture;
+    input().capture = find(hwnd) ? hwnd : 0;
+    return old;
+}
+
+void ReleaseCapture() { input().capture = 0; }
+HWND GetCapture() { return find(input().capture) ? input().capture : 0; }
+int16_t GetKeyState(int vk) { return key_state(vk); }

@@ -1,0 +1,128 @@
+// ShowWindow and EnableWindow: visibility, minimise, maximise and restore,
+// and the enabled state that decides who takes input.
+#include "platform/kernel/journal.h"
+#include "platform/user/window_manager.h"
+
+using namespace user;
+
+namespace {
+
+void set_placement(Window& w, const RECT& r) {
+    w.rect = r;
+    resize_surface(w);
+    if (w.native) {
+        int b = border_of(w);
+        display::backend().set_geometry(w.native, r.left + b, r.top + b + caption_of(w), w.surface->width(),
+                                        w.surface->height());
+    }
+}
+
+void hide(Window& w) {
+    w.style &= ~WS_VISIBLE;
+    if (is_top_level(w)) {
+        if (w.native) display::backend().show(w.native, display::ShowState::hidden);
+        if (GetActiveWindow() == w.hwnd) {
+            for (HWND h : top_levels()) {
+                Window* o = find(h);
+                if (o && o != &w && is_really_visible(*o) && is_really_enabled(*o)) {
+                    SetActiveWindow(h);
+                    break;
+                }
+            }
+        }
+    } else if (Window* p = find(w.parent)) {
+        RECT r = w.rect;
+        invalidate(*p, &r, true, false);
+    }
+    HWND focus = GetFocus();
+    if (focus && (focus == w.hwnd || IsChild(w.hwnd, focus))) SetFocus(is_top_level(w) ? 0 : w.parent);
+}
+
+}  // namespace
+
+BOOL ShowWindow(HWND hwnd, int16_t command) {
+    JOURNAL("ShowWindow", hwnd, command);
+    Window* w = find(hwnd);
+    if (!w) return FALSE;
+    BOOL was_visible = (w->style & WS_VISIBLE) != 0;
+    bool top = is_top_level(*w);
+    switch (command) {
+        case SW_HIDE:
+            if (was_visible) {
+                send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+                if (find(hwnd)) hide(*w);
+            }
+            return was_visible;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            if (!top) return was_visible;
+            if (!was_visible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            w->style |= WS_VISIBLE | WS_MINIMIZE;
+            w->style &= ~WS_MAXIMIZE;
+            w->minimized = true;
+            w->maximized = false;
+            if (w->native) display::backend().show(w->native, display::ShowState::minimized);
+            send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            return was_visible;
+        case SW_MAXIMIZE: {
+            if (!top) return was_visible;
+            if (!was_visible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            int sw = 1024, sh = 768;
+            display::backend().screen_size(sw, sh);
+            if (!w->minimized && !w->maximized) w->normal_rect = w->rect;
+            w->style |= WS_VISIBLE | WS_MAXIMIZE;
+            w->style &= ~WS_MINIMIZE;
+            w->minimized = false;
+            w->maximized = true;
+            set_placement(*w, RECT{0, 0, static_cast<int16_t>(sw), static_cast<int16_t>(sh)});
+            if (w->native) display::backend().show(w->native, display::ShowState::maximized);
+            send(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELONG(client_width(*w), client_height(*w)));
+            if (find(hwnd)) expose(*w);
+            SetActiveWindow(hwnd);
+            return was_visible;
+        }
+        default: {
+            // SW_SHOWNORMAL and SW_RESTORE bring back the normal size; the
+            // other show commands keep the state the window is in.
+            if (!was_visible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            if (!find(hwnd)) return was_visible;
+            bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE) && (w->minimized || w->maximized);
+            w->style |= WS_VISIBLE;
+            if (top) {
+                if (restore) {
+                    w->minimized = w->maximized = false;
+                    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+                    set_placement(*w, w->normal_rect);
+                }
+                if (w->native) display::backend().show(w->native, display::ShowState::normal);
+                if (restore) send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
+                if (find(hwnd) && (restore || !was_visible)) expose(*w);
+                if (find(hwnd) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) SetActiveWindow(hwnd);
+            } else if (!was_visible) {
+                expose(*w);
+            }
+            return was_visible;
+        }
+    }
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    JOURNAL("EnableWindow", hwnd, enable);
+    Window* w = find(hwnd);
+    if (!w) return FALSE;
+    BOOL was_disabled = (w->style & WS_DISABLED) != 0;
+    if (enable && was_disabled) {
+        w->style &= ~WS_DISABLED;
+        send(hwnd, WM_ENABLE, TRUE, 0);
+        if (find(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
+    } else if (!enable && !was_disabled) {
+        w->style |= WS_DISABLED;
+        HWND focus = GetFocus();
+        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(0);
+        if (GetCapture() == hwnd) ReleaseCapture();
+        send(hwnd, WM_ENABLE, FALSE, 0);
+        if (find(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
+    }
+    return was_disabled;
+}

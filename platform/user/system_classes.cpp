@@ -1,0 +1,15 @@
+// The list of the platform's system classes, registered on first use.
+#include "platform/user/window_manager.h"
+
+namespace user {
+
+void register_all_system_classes() {
+    register_popup_menu_class();
+    register_dialog_class();
+    register_static_class();
+    register_button_class();
+    register_edit_class();
+    register_listbox_class();
+}
+
+}  // namespace user

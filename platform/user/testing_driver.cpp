@@ -1,0 +1,246 @@
+// The headless test driver (platform/testing.h): input is queued on the
+// headless backend as the desktop would send it, so hit testing, focus and
+// the message loop handle it exactly as they handle real input.
+#include "platform/display/headless_backend.h"
+#include "platform/gdi/display_dc.h"
+#include "platform/kernel/global_memory.h"
+#include "platform/testing.h"
+#include "platform/user/window_manager.h"
+
+namespace user {
+
+void reset_all() {
+    reset_windows();
+    reset_queue();
+    reset_input();
+    reset_classes();
+    reset_accelerators();
+    reset_icons();
+    reset_menus();
+    reset_beeps();
+    gdi::reset();
+    global_memory::reset();
+}
+
+}  // namespace user
+
+namespace headless {
+namespace {
+
+display::HeadlessBackend& screen() {
+    display::HeadlessBackend* b = display::headless_backend();
+    if (!b) throw std::logic_error("the headless test driver needs the headless backend: call headless::reset()");
+    return *b;
+}
+
+// Surface coordinates of a point given in a window's client coordinates.
+bool to_surface(HWND hwnd, int x, int y, display::Event& e) {
+    user::Window* w = user::find(hwnd);
+    if (!w) return false;
+    user::Window* top = user::top_level_of(*w);
+    if (!top) return false;
+    POINT o = user::client_origin_in_surface(*w);
+    e.window = top->native;
+    e.x = o.x + x;
+    e.y = o.y + y;
+    return true;
+}
+
+void mouse(display::EventType type, HWND hwnd, int x, int y, int button, int clicks = 1) {
+    display::Event e;
+    e.type = type;
+    e.button = button;
+    e.clicks = clicks;
+    if (to_surface(hwnd, x, y, e)) screen().push_event(e);
+}
+
+uint16_t held_mods = 0;
+
+}  // namespace
+
+void reset(int width, int height) {
+    if (display::has_backend()) user::reset_all();
+    display::set_backend(display::make_headless_backend(width, height));
+    user::reset_all();
+    held_mods = 0;
+}
+
+void when_idle(std::function<void()> work) { screen().push_idle(std::move(work)); }
+
+void drain() {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int16_t>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void mouse_move(HWND hwnd, int x, int y) { mouse(display::EventType::mouse_move, hwnd, x, y, 0); }
+void mouse_down(HWND hwnd, int x, int y, int button) { mouse(display::EventType::mouse_down, hwnd, x, y, button); }
+void mouse_up(HWND hwnd, int x, int y, int button) { mouse(display::EventType::mouse_up, hwnd, x, y, button); }
+
+void click(HWND hwnd, int x, int y) {
+    mouse_down(hwnd, x, y);
+    mouse_up(hwnd, x, y);
+}
+
+void double_click(HWND hwnd, int x, int y) {
+    click(hwnd, x, y);
+    mouse(display::EventType::mouse_down, hwnd, x, y, 1, 2);
+    mouse_up(hwnd, x, y);
+}
+
+void click_center(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    click(hwnd, r.right / 2, r.bottom / 2);
+}
+
+void click_menu_bar(HWND hwnd, int x, int y) {
+    user::Window* w = user::find(hwnd);
+    if (!w) return;
+    display::Event e;
+    e.window = w->native;
+    e.x = x;
+    e.y = y;
+    e.button = 1;
+    e.type = display::EventType::mouse_down;
+    screen().push_event(e);
+    e.type = display::EventType::mouse_up;
+    screen().push_event(e);
+}
+
+void key_down(int vk, uint16_t mods) {
+    display::Event e;
+    e.type = display::EventType::key_down;
+    e.vk = vk;
+    e.mods = mods | held_mods;
+    if (vk == VK_SHIFT) held_mods |= display::MOD_SHIFT;
+    if (vk == VK_CONTROL) held_mods |= display::MOD_CTRL;
+    if (vk == VK_MENU) held_mods |= display::MOD_ALT;
+    screen().push_event(e);
+}
+
+void key_up(int vk, uint16_t mods) {
+    if (vk == VK_SHIFT) held_mods &= ~display::MOD_SHIFT;
+    if (vk == VK_CONTROL) held_mods &= ~display::MOD_CTRL;
+    if (vk == VK_MENU) held_mods &= ~display::MOD_ALT;
+    display::Event e;
+    e.type = display::EventType::key_up;
+    e.vk = vk;
+    e.mods = mods | held_mods;
+    screen().push_event(e);
+}
+
+void key(int vk, uint16_t mods) {
+    key_down(vk, mods);
+    key_up(vk, mods);
+}
+
+void type(const char* text) {
+    for (const char* p = text; p && *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        int vk = 0;
+        if (c >= 'a' && c <= 'z') vk = c - 32;
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') vk = c;
+        bool shift = c >= 'A' && c <= 'Z';
+        if (vk) key_down(vk, shift ? display::MOD_SHIFT : 0);
+        display::Event e;
+        e.type = display::EventType::text;
+        e.text = std::string(1, static_cast<char>(c));
+        // The desktop's text is UTF-8; the driver types ANSI.
+        if (c >= 0x80) {
+            e.text.clear();
+            unsigned cp = c;
+            e.text += static_cast<char>(0xC0 | (cp >> 6));
+            e.text += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        screen().push_event(e);
+        if (vk) key_up(vk, shift ? display::MOD_SHIFT : 0);
+    }
+}
+
+namespace {
+void window_event(HWND top, display::EventType type, int width = 0, int height = 0) {
+    user::Window* w = user::find(top);
+    if (!w) return;
+    display::Event e;
+    e.type = type;
+    e.window = w->native;
+    e.width = width;
+    e.height = height;
+    screen().push_event(e);
+}
+}  // namespace
+
+void resize(HWND top, int client_width, int client_height) {
+    user::Window* w = user::find(top);
+    if (!w) return;
+    window_event(top, display::EventType::resized, client_width, client_height + user::menu_bar_height(*w));
+}
+
+void minimize(HWND top) { window_event(top, display::EventType::minimized); }
+void restore(HWND top) { window_event(top, display::EventType::restored); }
+void close_box(HWND top) { window_event(top, display::EventType::close_requested); }
+
+COLORREF pixel(HWND hwnd, int x, int y) {
+    user::Window* w = user::find(hwnd);
+    if (!w) return 0;
+    user::Window* top = user::top_level_of(*w);
+    if (!top || !top->surface) return 0;
+    POINT o = user::client_origin_in_surface(*w);
+    return gdi::colorref_from_pixel(top->surface->pixel(o.x + x, o.y + y));
+}
+
+bool save_png(HWND hwnd, const std::string& path) {
+    if (!hwnd) {
+        int sw, sh;
+        screen().screen_size(sw, sh);
+        gdi::Surface all(sw, sh, 0x008080);
+        auto tops = user::top_levels();
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            user::Window* w = user::find(*it);
+            if (!w || !w->surface || !user::is_really_visible(*w)) continue;
+            POINT o = user::client_origin_on_screen(*w);
+            int oy = o.y - user::menu_bar_height(*w);
+            int b = user::border_of(*w), c = user::caption_of(*w);
+            // A plain frame and caption stand in for the desktop's.
+            for (int y = w->rect.top; y < w->rect.bottom; ++y)
+                for (int x = w->rect.left; x < w->rect.right; ++x)
+                    if (x >= 0 && y >= 0 && x < sw && y < sh)
+                        all.set_pixel(x, y, (y < w->rect.top + b + c && y >= w->rect.top + b) ? 0x000080 : 0xC0C0C0);
+            (void)c;
+            for (int y = 0; y < w->surface->height(); ++y)
+                for (int x = 0; x < w->surface->width(); ++x) {
+                    int sx = o.x + x, sy = oy + y;
+                    if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) all.set_pixel(sx, sy, w->surface->pixel(x, y));
+                }
+        }
+        return all.write_png(path);
+    }
+    user::Window* w = user::find(hwnd);
+    if (!w) return false;
+    user::Window* top = user::top_level_of(*w);
+    if (!top || !top->surface) return false;
+    if (w == top) return top->surface->write_png(path);
+    RECT r = user::visible_client_in_surface(*w);
+    gdi::Surface part(r.right - r.left, r.bottom - r.top);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) part.set_pixel(x, y, top->surface->pixel(r.left + x, r.top + y));
+    return part.write_png(path);
+}
+
+int beep_count() { return user::beep_count(); }
+HWND find_top_level(const char* title) { return FindWindow(nullptr, title); }
+HWND active_window() { return GetActiveWindow(); }
+
+Counts counts() {
+    gdi::Counts g = gdi::counts();
+    return Counts{user::window_count(), g.dcs, g.objects};
+}
+
+}  // namespace headless

@@ -1,0 +1,168 @@
+// USER's inside: window classes, the window tree and the state that the
+// window, message, painting, input and menu files share. Nothing above the
+// platform line sees this header.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/gdi/surface.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/win16.h"
+
+namespace user {
+
+struct WindowClass {
+    std::string name;
+    WNDCLASS record{};
+    std::string menu_name;  // lpszMenuName, copied
+    bool system = false;    // the platform's own classes: never unregistered
+};
+
+// State that a system class keeps per window (a control's text buffer, a
+// dialog's default button); owned by the window, freed with it.
+struct ExtraState {
+    virtual ~ExtraState() = default;
+};
+
+struct Window {
+    HWND hwnd = 0;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC_FN proc = nullptr;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    HWND parent = 0;  // child windows: the window they live in
+    HWND owner = 0;   // top-level windows: the window they belong to
+    HINSTANCE instance = 0;
+    WORD id = 0;      // child windows: the control id
+    HMENU menu = 0;   // top-level windows: the menu bar
+    std::string text;
+
+    // Top-level: the outer frame in screen coordinates. Child: in the
+    // parent's client coordinates.
+    RECT rect{};
+    RECT normal_rect{};  // the rectangle to restore after minimise/maximise
+    bool minimized = false;
+    bool maximized = false;
+
+    bool has_update = false;
+    RECT update{};  // client coordinates
+    bool erase_pending = false;
+    bool painting = false;
+
+    std::vector<HWND> children;  // creation order; later ones lie on top
+
+    // Top-level windows only.
+    std::shared_ptr<gdi::Surface> surface;
+    display::NativeId native = 0;
+    bool has_dirty = false;
+    RECT dirty{};  // surface coordinates, waiting to be presented
+
+    std::vector<uint8_t> extra_bytes;
+    LONG msg_result = 0;  // DWL_MSGRESULT of dialogs
+    std::unique_ptr<ExtraState> state;
+    bool destroying = false;
+};
+
+bool is_top_level(const Window& w);
+Window* find(HWND hwnd);
+Window& must(HWND hwnd);  // for handles known to be valid
+std::shared_ptr<WindowClass> find_class(const char* name);
+std::vector<HWND> top_levels();  // z-order, topmost first
+void bring_to_top(HWND hwnd);
+Window* top_level_of(Window& w);
+
+// Geometry. Surfaces hold the menu bar and the client area of top-level
+// windows; children draw into their top-level window's surface.
+display::FrameMetrics frame_metrics(const Window& top);
+int border_of(const Window& top);
+int caption_of(const Window& top);
+int menu_bar_height(const Window& top);
+RECT client_rect_in_parent(const Window& w);  // child: its client area in parent's client coords
+int client_width(const Window& w);
+int client_height(const Window& w);
+POINT client_origin_in_surface(const Window& w);
+POINT client_origin_on_screen(const Window& w);
+RECT visible_client_in_surface(const Window& w);  // clipped by every ancestor; may be empty
+bool is_really_visible(const Window& w);          // itself and every ancestor visible, not minimised
+bool is_really_enabled(const Window& w);
+
+// Top-level surface management.
+void resize_surface(Window& top);
+void mark_dirty(Window& top, const RECT& surface_rect);
+void present_all();
+
+// Messages.
+LRESULT send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void set_message_pos(DWORD pos);
+// Pumps the backend until it has no events left, turning them into
+// messages; with `wait` it blocks for at least one.
+void pump_backend(bool wait);
+bool has_posted_messages();
+
+// Painting.
+void invalidate(Window& w, const RECT* client_rect, bool erase, bool children);
+// The window was shown or uncovered: its background (and its children's)
+// is erased now, and it is queued for WM_PAINT without a pending erase.
+void expose(Window& w);
+Window* next_window_to_paint();
+void paint_non_client(Window& top);
+void draw_child_border(Window& w);
+// A DC on a child's whole window rectangle, border and scroll bar included.
+HDC window_dc(Window& w);
+
+// Input and focus.
+void handle_event(const display::Event& event);
+void on_window_destroyed(HWND hwnd);
+void set_key_state(int vk, bool down);
+bool alt_alone();
+void set_alt_alone(bool alone);
+int16_t key_state(int vk);
+
+// Menus.
+void draw_menu_bar(Window& top);
+// Runs the menu loop for a top-level window: `item` is the bar item to
+// start on (-1 for none), `open` opens its popup at once, `mnemonic`
+// (nonzero) picks the bar item by its underlined letter.
+void track_menu(Window& top, int item, bool open, char mnemonic);
+int menu_bar_item_at(Window& top, int x, int y);
+void destroy_menu_tree(HMENU menu);
+
+// The platform's own window classes. Each control's file provides its
+// register_*_class function, which calls register_system_class; the first
+// lookup of any class runs them all (system_classes.cpp).
+void register_system_class(const char* name, WNDPROC_FN proc, UINT style, HBRUSH background, int16_t extra);
+void ensure_system_classes();
+void register_all_system_classes();
+void register_popup_menu_class();
+void register_dialog_class();
+void register_static_class();
+void register_button_class();
+void register_edit_class();
+void register_listbox_class();
+
+// The picture of an icon handle, or null.
+const gdi::Surface* icon_surface(HICON icon);
+
+// For tests: everything back to nothing.
+void reset_all();
+void reset_windows();
+void reset_queue();
+void reset_input();
+void reset_classes();
+void reset_accelerators();
+void reset_icons();
+void reset_menus();
+int window_count();
+
+// Beeps are counted for tests.
+int beep_count();
+void reset_beeps();
+
+}  // namespace user

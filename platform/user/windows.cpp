@@ -1,0 +1,637 @@
+// The window tree: creation and destruction, the z-order of top-level
+// windows, and the calls that read and change a window's place and state.
+#include <algorithm>
+
+#include "platform/gdi/display_dc.h"
+#include "platform/kernel/journal.h"
+#include "platform/user/text_codec.h"
+#include "platform/user/window_manager.h"
+
+namespace user {
+namespace {
+
+platform::HandleTable<Window>& table() {
+    static platform::HandleTable<Window> t(0x0100);
+    return t;
+}
+
+std::vector<HWND>& z_order() {  // top-level windows, topmost first
+    static std::vector<HWND> z;
+    return z;
+}
+
+int g_cascade = 0;
+
+// Windows 3.1 places CW_USEDEFAULT windows in a cascade, each a caption
+// lower than the last, three quarters of the screen in size.
+void default_placement(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy) {
+    int sw = 1024, sh = 768;
+    if (display::has_backend()) display::backend().screen_size(sw, sh);
+    if (x == CW_USEDEFAULT) {
+        int step = 24 * (g_cascade++ % 8);
+        x = static_cast<int16_t>(step);
+        y = static_cast<int16_t>(step);
+    }
+    if (cx == CW_USEDEFAULT) {
+        cx = static_cast<int16_t>(sw * 3 / 4);
+        cy = static_cast<int16_t>(sh * 3 / 4);
+    }
+}
+
+}  // namespace
+
+Window* find(HWND hwnd) { return hwnd ? table().get(hwnd) : nullptr; }
+Window& must(HWND hwnd) { return *table().get(hwnd); }
+bool is_top_level(const Window& w) { return !(w.style & WS_CHILD); }
+std::vector<HWND> top_levels() { return z_order(); }
+int window_count() { return static_cast<int>(table().size()); }
+
+void bring_to_top(HWND hwnd) {
+    auto& z = z_order();
+    auto it = std::find(z.begin(), z.end(), hwnd);
+    if (it == z.end() || it == z.begin()) return;
+    z.erase(it);
+    z.insert(z.begin(), hwnd);
+    Window* w = find(hwnd);
+    if (w && w->native && display::has_backend()) display::backend().raise(w->native);
+}
+
+Window* top_level_of(Window& w) {
+    Window* p = &w;
+    while (p && !is_top_level(*p)) p = find(p->parent);
+    return p;
+}
+
+display::FrameMetrics frame_metrics(const Window&) {
+    return display::has_backend() ? display::backend().frame_metrics() : display::FrameMetrics{};
+}
+
+int border_of(const Window& top) {
+    if (top.style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) return frame_metrics(top).border;
+    return 0;
+}
+
+int caption_of(const Window& top) {
+    return (top.style & WS_CAPTION) == WS_CAPTION ? frame_metrics(top).caption : 0;
+}
+
+int menu_bar_height(const Window& top) { return is_top_level(top) && top.menu ? GetSystemMetrics(SM_CYMENU) : 0; }
+
+RECT client_rect_in_parent(const Window& w) {
+    RECT r = w.rect;
+    if (w.style & WS_BORDER) {
+        r.left += 1;
+        r.top += 1;
+        r.right -= 1;
+        r.bottom -= 1;
+    }
+    if (w.style & WS_VSCROLL) r.right -= GetSystemMetrics(SM_CXVSCROLL) - ((w.style & WS_BORDER) ? 1 : 0);
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+int client_width(const Window& w) {
+    if (is_top_level(w)) return w.surface ? w.surface->width() : 0;
+    RECT r = client_rect_in_parent(w);
+    return r.right - r.left;
+}
+
+int client_height(const Window& w) {
+    if (is_top_level(w)) return w.surface ? std::max(0, w.surface->height() - menu_bar_height(w)) : 0;
+    RECT r = client_rect_in_parent(w);
+    return r.bottom - r.top;
+}
+
+POINT client_origin_in_surface(const Window& w) {
+    if (is_top_level(w)) return POINT{0, static_cast<int16_t>(menu_bar_height(w))};
+    Window* parent = find(w.parent);
+    POINT base = parent ? client_origin_in_surface(*parent) : POINT{0, 0};
+    RECT c = client_rect_in_parent(w);
+    return POINT{static_cast<int16_t>(base.x + c.left), static_cast<int16_t>(base.y + c.top)};
+}
+
+POINT client_origin_on_screen(const Window& w) {
+    Window* top = top_level_of(const_cast<Window&>(w));
+    if (!top) return POINT{0, 0};
+    POINT o = client_origin_in_surface(w);
+    int b = border_of(*top);
+    return POINT{static_cast<int16_t>(top->rect.left + b + o.x),
+                 static_cast<int16_t>(top->rect.top + b + caption_of(*top) + o.y)};
+}
+
+RECT visible_client_in_surface(const Window& w) {
+    POINT o = client_origin_in_surface(w);
+    RECT r{o.x, o.y, static_cast<int16_t>(o.x + client_width(w)), static_cast<int16_t>(o.y + client_height(w))};
+    if (!is_top_level(w)) {
+        Window* parent = find(w.parent);
+        if (parent) {
+            RECT p = visible_client_in_surface(*parent);
+            IntersectRect(&r, &r, &p);
+        }
+    }
+    return r;
+}
+
+bool is_really_visible(const Window& w) {
+    const Window* p = &w;
+    while (p) {
+        if (!(p->style & WS_VISIBLE) || p->minimized) return false;
+        if (is_top_level(*p)) return true;
+        p = find(p->parent);
+    }
+    return false;
+}
+
+bool is_really_enabled(const Window& w) {
+    const Window* p = &w;
+    while (p) {
+        if (p->style & WS_DISABLED) return false;
+        if (is_top_level(*p)) return true;
+        p = find(p->parent);
+    }
+    return false;
+}
+
+void resize_surface(Window& top) {
+    int b = border_of(top);
+    int width = std::max(0, top.rect.right - top.rect.left - 2 * b);
+    int height = std::max(0, top.rect.bottom - top.rect.top - 2 * b - caption_of(top));
+    if (!top.surface) top.surface = std::make_shared<gdi::Surface>(width, height);
+    else top.surface->resize(width, height);
+}
+
+void mark_dirty(Window& top, const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (top.has_dirty) UnionRect(&top.dirty, &top.dirty, &r);
+    else top.dirty = r;
+    top.has_dirty = true;
+}
+
+void present_all() {
+    if (!display::has_backend()) return;
+    for (HWND h : z_order()) {
+        Window* w = find(h);
+        if (!w || !w->has_dirty || !w->native || !w->surface) continue;
+        RECT d = w->dirty;
+        w->has_dirty = false;
+        display::backend().present(w->native, *w->surface, d.left, d.top, d.right - d.left, d.bottom - d.top);
+    }
+}
+
+namespace {
+
+void native_geometry(Window& top) {
+    if (!top.native) return;
+    int b = border_of(top);
+    display::backend().set_geometry(top.native, top.rect.left + b, top.rect.top + b + caption_of(top),
+                                    top.surface->width(), top.surface->height());
+}
+
+void create_native(Window& w) {
+    if (!display::has_backend()) return;
+    display::WindowSpec spec;
+    spec.title = ansi_to_utf8(w.text);
+    POINT o = client_origin_on_screen(w);
+    spec.x = o.x;
+    spec.y = o.y - menu_bar_height(w);
+    spec.width = w.surface->width();
+    spec.height = w.surface->height();
+    spec.resizable = (w.style & WS_THICKFRAME) != 0;
+    spec.dialog = !(w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) || (w.style & WS_POPUP);
+    spec.popup = (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION;
+    Window* owner = find(w.owner);
+    spec.owner = owner ? owner->native : 0;
+    spec.icon = icon_surface(w.cls ? w.cls->record.hIcon : 0);
+    w.native = display::backend().create_window(spec);
+}
+
+}  // namespace
+
+void reset_windows() {
+    std::vector<HWND> handles;
+    table().for_each([&](uint16_t h, Window&) { handles.push_back(h); });
+    for (HWND h : handles) {
+        Window* w = find(h);
+        if (w && w->native && display::has_backend()) display::backend().destroy_window(w->native);
+    }
+    table().clear();
+    z_order().clear();
+    g_cascade = 0;
+}
+
+}  // namespace user
+
+using namespace user;
+
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int16_t x, int16_t y, int16_t cx,
+                    int16_t cy, HWND parent, HMENU menu, HINSTANCE instance, void* create_param) {
+    JOURNAL("CreateWindow", static_cast<long>(style), x, y, cx, cy, parent, menu, instance);
+    auto cls = find_class(class_name);
+    if (!cls) return 0;
+    Window* parent_window = find(parent);
+    if ((style & WS_CHILD) && !parent_window) return 0;
+
+    auto owned = std::make_unique<Window>();
+    Window* w = owned.get();
+    w->cls = cls;
+    w->proc = cls->record.lpfnWndProc;
+    w->style = style & ~WS_VISIBLE;
+    w->ex_style = ex_style;
+    w->instance = instance;
+    w->text = title ? title : "";
+    w->extra_bytes.assign(std::max<int>(0, cls->record.cbWndExtra), 0);
+    if (style & WS_CHILD) {
+        w->parent = parent;
+        w->id = menu;
+        if (x == CW_USEDEFAULT) x = y = 0;
+        if (cx == CW_USEDEFAULT) cx = cy = 0;
+        w->rect = RECT{x, y, static_cast<int16_t>(x + cx), static_cast<int16_t>(y + cy)};
+    } else {
+        // The owner of a top-level window is always a top-level window.
+        Window* o = parent_window ? top_level_of(*parent_window) : nullptr;
+        w->owner = o ? o->hwnd : 0;
+        w->menu = menu;
+        if (!w->menu && !(style & WS_CHILD) && !cls->menu_name.empty())
+            w->menu = LoadMenu(cls->record.hInstance, cls->menu_name.c_str());
+        default_placement(x, y, cx, cy);
+        w->rect = RECT{x, y, static_cast<int16_t>(x + cx), static_cast<int16_t>(y + cy)};
+        w->normal_rect = w->rect;
+    }
+
+    HWND hwnd = table().add(std::move(owned));
+    if (!hwnd) return 0;
+    w->hwnd = hwnd;
+    if (style & WS_CHILD) {
+        parent_window->children.push_back(hwnd);
+    } else {
+        z_order().insert(z_order().begin(), hwnd);
+        resize_surface(*w);
+        create_native(*w);
+    }
+
+    // WM_CREATE gets a CREATESTRUCT on Windows; the platform passes the
+    // creation parameter itself, which is what a program reads from it.
+    if (send(hwnd, WM_NCCREATE, 0, 0) == 0 && w->proc == nullptr) return 0;
+    LRESULT created = send(hwnd, WM_CREATE, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(create_param)));
+    if (!find(hwnd)) return 0;
+    if (created == -1) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
+    if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
+}
+
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int16_t x, int16_t y, int16_t cx, int16_t cy,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* create_param) {
+    return CreateWindowEx(0, class_name, title, style, x, y, cx, cy, parent, menu, instance, create_param);
+}
+
+namespace {
+
+void destroy_tree(HWND hwnd) {
+    Window* w = find(hwnd);
+    if (!w || w->destroying) return;
+    w->destroying = true;
+    // Owned top-level windows go first, then the window itself is told,
+    // then its children, as on Windows.
+    for (HWND h : top_levels()) {
+        Window* o = find(h);
+        if (o && o->owner == hwnd) destroy_tree(h);
+    }
+    send(hwnd, WM_DESTROY, 0, 0);
+    w = find(hwnd);
+    if (!w) return;
+    std::vector<HWND> kids = w->children;
+    for (HWND k : kids) destroy_tree(k);
+    w = find(hwnd);
+    if (!w) return;
+    send(hwnd, WM_NCDESTROY, 0, 0);
+    w = find(hwnd);
+    if (!w) return;
+    on_window_destroyed(hwnd);
+    if (Window* p = find(w->parent)) {
+        auto& c = p->children;
+        c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
+    }
+    if (is_top_level(*w)) {
+        auto& z = z_order();
+        z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());
+        if (w->native && display::has_backend()) display::backend().destroy_window(w->native);
+        if (w->menu) destroy_menu_tree(w->menu);
+    }
+    table().remove(hwnd);
+}
+
+}  // namespace
+
+BOOL DestroyWindow(HWND hwnd) {
+    JOURNAL("DestroyWindow", hwnd);
+    Window* w = find(hwnd);
+    if (!w) return FALSE;
+    bool was_visible = is_really_visible(*w);
+    bool child = !is_top_level(*w);
+    HWND parent = w->parent;
+    RECT r = w->rect;
+    destroy_tree(hwnd);
+    if (child && was_visible) {
+        if (Window* p = find(parent)) {
+            RECT pr = r;
+            invalidate(*p, &pr, true, false);
+        }
+    }
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return find(hwnd) != nullptr; }
+BOOL IsWindowVisible(HWND hwnd) {
+    Window* w = find(hwnd);
+    return w && is_really_visible(*w) ? TRUE : FALSE;
+}
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = find(hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+BOOL IsIconic(HWND hwnd) {
+    JOURNAL("IsIconic", hwnd);
+    Window* w = find(hwnd);
+    return w && w->minimized;
+}
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = find(hwnd);
+    return w && w->maximized;
+}
+BOOL IsChild(HWND parent, HWND hwnd) {
+    for (Window* w = find(hwnd); w && !is_top_level(*w); w = find(w->parent))
+        if (w->parent == parent) return TRUE;
+    return FALSE;
+}
+
+HWND GetParent(HWND hwnd) {
+    JOURNAL("GetParent", hwnd);
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    return is_top_level(*w) ? w->owner : w->parent;
+}
+
+HWND SetParent(HWND child, HWND parent) {
+    Window* w = find(child);
+    Window* p = find(parent);
+    if (!w || !p || is_top_level(*w)) return 0;
+    HWND old = w->parent;
+    if (Window* o = find(old)) o->children.erase(std::remove(o->children.begin(), o->children.end(), child), o->children.end());
+    w->parent = parent;
+    p->children.push_back(child);
+    return old;
+}
+
+HWND GetDlgItem(HWND dialog, int16_t id) {
+    JOURNAL("GetDlgItem", dialog, id);
+    Window* w = find(dialog);
+    if (!w) return 0;
+    for (HWND c : w->children) {
+        Window* k = find(c);
+        if (k && static_cast<int16_t>(k->id) == id) return c;
+    }
+    return 0;
+}
+
+int16_t GetDlgCtrlID(HWND hwnd) {
+    Window* w = find(hwnd);
+    return w ? static_cast<int16_t>(w->id) : 0;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
+    if (relation == GW_OWNER) return is_top_level(*w) ? w->owner : 0;
+    std::vector<HWND> siblings;
+    if (is_top_level(*w)) siblings = top_levels();
+    else if (Window* p = find(w->parent)) siblings = p->children;
+    if (siblings.empty()) return 0;
+    auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+    switch (relation) {
+        case GW_HWNDFIRST: return siblings.front();
+        case GW_HWNDLAST: return siblings.back();
+        case GW_HWNDNEXT: return (it != siblings.end() && it + 1 != siblings.end()) ? *(it + 1) : 0;
+        case GW_HWNDPREV: return (it != siblings.end() && it != siblings.begin()) ? *(it - 1) : 0;
+    }
+    return 0;
+}
+
+HWND GetTopWindow(HWND hwnd) {
+    if (!hwnd) return top_levels().empty() ? 0 : top_levels().front();
+    return GetWindow(hwnd, GW_CHILD);
+}
+
+HWND GetDesktopWindow() { return 0; }
+
+HWND FindWindow(LPCSTR class_name, LPCSTR title) {
+    for (HWND h : top_levels()) {
+        Window* w = find(h);
+        if (!w) continue;
+        if (class_name && lstrcmpi(w->cls->name.c_str(), class_name) != 0) continue;
+        if (title && w->text != title) continue;
+        return h;
+    }
+    return 0;
+}
+
+void GetClientRect(HWND hwnd, RECT* rect) {
+    JOURNAL("GetClientRect", hwnd);
+    if (!rect) return;
+    Window* w = find(hwnd);
+    *rect = RECT{0, 0, 0, 0};
+    if (w) {
+        rect->right = static_cast<int16_t>(client_width(*w));
+        rect->bottom = static_cast<int16_t>(client_height(*w));
+    }
+}
+
+void GetWindowRect(HWND hwnd, RECT* rect) {
+    JOURNAL("GetWindowRect", hwnd);
+    if (!rect) return;
+    Window* w = find(hwnd);
+    *rect = RECT{0, 0, 0, 0};
+    if (!w) return;
+    if (is_top_level(*w)) {
+        *rect = w->rect;
+        return;
+    }
+    Window* p = find(w->parent);
+    POINT o = p ? client_origin_on_screen(*p) : POINT{0, 0};
+    *rect = w->rect;
+    OffsetRect(rect, o.x, o.y);
+}
+
+void ClientToScreen(HWND hwnd, POINT* point) {
+    Window* w = find(hwnd);
+    if (!w || !point) return;
+    POINT o = client_origin_on_screen(*w);
+    point->x += o.x;
+    point->y += o.y;
+}
+
+void ScreenToClient(HWND hwnd, POINT* point) {
+    Window* w = find(hwnd);
+    if (!w || !point) return;
+    POINT o = client_origin_on_screen(*w);
+    point->x -= o.x;
+    point->y -= o.y;
+}
+
+void MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL repaint) {
+    JOURNAL("MoveWindow", hwnd, x, y, cx, cy, repaint);
+    SetWindowPos(hwnd, 0, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16_t cy, UINT flags) {
+    Window* w = find(hwnd);
+    if (!w) return FALSE;
+    RECT old = w->rect;
+    RECT r = old;
+    if (!(flags & SWP_NOMOVE)) OffsetRect(&r, x - r.left, y - r.top);
+    if (!(flags & SWP_NOSIZE)) {
+        r.right = static_cast<int16_t>(r.left + std::max<int16_t>(0, cx));
+        r.bottom = static_cast<int16_t>(r.top + std::max<int16_t>(0, cy));
+    }
+    int old_w = client_width(*w), old_h = client_height(*w);
+    w->rect = r;
+    if (!w->minimized && !w->maximized) w->normal_rect = r;
+    bool moved = r.left != old.left || r.top != old.top;
+    bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
+    if (is_top_level(*w)) {
+        if (sized) resize_surface(*w);
+        if ((moved || sized) && w->native) {
+            int b = border_of(*w);
+            display::backend().set_geometry(w->native, r.left + b, r.top + b + caption_of(*w), w->surface->width(),
+                                            w->surface->height());
+        }
+    }
+    if (moved) send(hwnd, WM_MOVE, 0, MAKELONG(client_origin_on_screen(*w).x, client_origin_on_screen(*w).y));
+    if (sized) {
+        int nw = client_width(*w), nh = client_height(*w);
+        send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(nw, nh));
+        if (!find(hwnd)) return TRUE;
+        UINT cs = w->cls->record.style;
+        bool whole = ((cs & CS_HREDRAW) && nw != old_w) || ((cs & CS_VREDRAW) && nh != old_h);
+        if (is_top_level(*w)) {
+            paint_non_client(*w);
+            if (whole || true) expose(*w);  // the surface was reallocated: everything is repainted
+        } else if (whole) {
+            invalidate(*w, nullptr, true, true);
+        } else {
+            expose(*w);
+        }
+    }
+    if (!is_top_level(*w) && (moved || sized) && is_really_visible(*w)) {
+        if (Window* p = find(w->parent)) {
+            invalidate(*p, &old, true, false);
+            expose(*w);
+        }
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+}
+
+void SetWindowText(HWND hwnd, LPCSTR text) {
+    JOURNAL("SetWindowText", hwnd);
+    if (find(hwnd)) send(hwnd, WM_SETTEXT, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(text ? text : "")));
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int count) {
+    if (!find(hwnd) || !buffer || count <= 0) return 0;
+    return static_cast<int>(send(hwnd, WM_GETTEXT, static_cast<WPARAM>(count),
+                                 static_cast<LPARAM>(reinterpret_cast<intptr_t>(buffer))));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+    if (!find(hwnd)) return 0;
+    return static_cast<int>(send(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int count) {
+    Window* w = find(hwnd);
+    if (!w || !buffer || count <= 0) return 0;
+    int n = std::min<int>(count - 1, static_cast<int>(w->cls->name.size()));
+    std::copy(w->cls->name.begin(), w->cls->name.begin() + n, buffer);
+    buffer[n] = 0;
+    return n;
+}
+
+WORD GetWindowWord(HWND hwnd, int offset) {
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    switch (offset) {
+        case GWW_HINSTANCE: return w->instance;
+        case GWW_HWNDPARENT: return is_top_level(*w) ? w->owner : w->parent;
+        case GWW_ID: return w->id;
+    }
+    if (offset >= 0 && offset + 2 <= static_cast<int>(w->extra_bytes.size()))
+        return static_cast<WORD>(w->extra_bytes[offset] | (w->extra_bytes[offset + 1] << 8));
+    return 0;
+}
+
+WORD SetWindowWord(HWND hwnd, int offset, WORD value) {
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    WORD old = GetWindowWord(hwnd, offset);
+    if (offset == GWW_ID) w->id = value;
+    else if (offset >= 0 && offset + 2 <= static_cast<int>(w->extra_bytes.size())) {
+        w->extra_bytes[offset] = static_cast<uint8_t>(value);
+        w->extra_bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    return old;
+}
+
+LONG GetWindowLong(HWND hwnd, int offset) {
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    if (offset == GWL_STYLE) return static_cast<LONG>(w->style);
+    if (offset == GWL_EXSTYLE) return static_cast<LONG>(w->ex_style);
+    if (offset == DWL_MSGRESULT && w->state) return w->msg_result;
+    if (offset >= 0 && offset + 4 <= static_cast<int>(w->extra_bytes.size())) {
+        LONG v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | w->extra_bytes[offset + i];
+        return v;
+    }
+    return 0;
+}
+
+LONG SetWindowLong(HWND hwnd, int offset, LONG value) {
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    LONG old = GetWindowLong(hwnd, offset);
+    if (offset == GWL_STYLE) w->style = static_cast<DWORD>(value);
+    else if (offset == GWL_EXSTYLE) w->ex_style = static_cast<DWORD>(value);
+    else if (offset == DWL_MSGRESULT && w->state) w->msg_result = value;
+    else if (offset >= 0 && offset + 4 <= static_cast<int>(w->extra_bytes.size()))
+        for (int i = 0; i < 4; ++i) w->extra_bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    return old;
+}
+
+HWND WindowFromPoint(POINT point) {
+    for (HWND h : top_levels()) {
+        Window* w = find(h);
+        if (w && is_really_visible(*w) && PtInRect(&w->rect, point)) {
+            POINT c = point;
+            ScreenToClient(h, &c);
+            return ChildWindowFromPoint(h, c);
+        }
+    }
+    return 0;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) {
+    Window* p = find(parent);
+    if (!p) return 0;
+    for (auto it = p->children.rbegin(); it != p->children.rend(); ++it) {
+        Window* c = find(*it);
+        if (c && (c->style & WS_VISIBLE) && PtInRect(&c->rect, point)) return *it;
+    }
+    return parent;
+}
