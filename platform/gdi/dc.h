@@ -1,0 +1,88 @@
+// GDI's device contexts: one table for display DCs (a window's part of a
+// surface), memory DCs (the selected bitmap's surface) and printer DCs (a
+// device that supplies the surface of the current band and answers Escape
+// and GetDeviceCaps). All drawing calls resolve a DC to a Canvas first.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/win16.h"
+
+namespace gdi {
+
+enum class DcKind : uint8_t { display, memory, printer };
+
+// What a printer DC draws on. The printing code implements it.
+class Device {
+public:
+    virtual ~Device() = default;
+    // Where drawing goes now (the page or band in device pixels), or null
+    // when nothing is to be drawn (between pages, after an abort).
+    virtual Surface* surface() = 0;
+    virtual int device_caps(int index) = 0;
+    virtual int escape(HDC hdc, int escape, int count, const void* in_data, void* out_data) = 0;
+};
+
+// The state that SaveDC keeps and RestoreDC puts back.
+struct DcState {
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    HFONT font = 0;
+    HBITMAP bitmap = 0;  // memory DCs only
+    COLORREF text_colour = RGB(0, 0, 0);
+    COLORREF bk_colour = RGB(255, 255, 255);
+    int16_t bk_mode = OPAQUE;
+    int16_t rop2 = R2_COPYPEN;
+    int viewport_x = 0, viewport_y = 0;  // SetViewportOrg, device pixels
+    Box clip;                            // surface pixels
+    int pos_x = 0, pos_y = 0;            // MoveTo's current position, logical
+};
+
+struct Dc {
+    DcKind kind = DcKind::display;
+    DcState state;
+    std::vector<DcState> saved;
+    std::shared_ptr<Surface> display_surface;  // display DCs
+    int origin_x = 0, origin_y = 0;            // display DCs: logical (0, 0) in the surface
+    std::unique_ptr<Device> device;            // printer DCs
+};
+
+Dc* find_dc(HDC hdc);
+
+// Makes a printer DC over `device`, with the default objects selected.
+HDC create_device_dc(std::unique_ptr<Device> device);
+// The device of a printer DC, or null.
+Device* device_of(HDC hdc);
+
+// True when `object` is selected into a DC or held by one of its saved
+// states; DC `except` is not looked at.
+bool object_selected(HGDIOBJ object, HDC except = 0);
+
+// A DC ready to draw: its surface, the clip within it and the offset from
+// logical coordinates to surface pixels.
+struct Canvas {
+    Dc* dc = nullptr;
+    Surface* surface = nullptr;
+    Box clip;
+    int dx = 0, dy = 0;
+
+    explicit operator bool() const { return surface != nullptr; }
+    Box to_device(int left, int top, int right, int bottom) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+};
+// An empty canvas (false) for an unknown DC; a DC with nothing to draw on
+// gives a canvas whose clip is empty.
+Canvas canvas_of(HDC hdc);
+Surface* surface_of(Dc& dc);
+
+// Objects selected into a DC, for drawing; never null for a live DC.
+const Object& pen_of(const Dc& dc);
+const Object& brush_of(const Dc& dc);
+const Object& font_of(const Dc& dc);
+int bits_per_pixel_of(const Dc& dc);  // 1 for a memory DC holding a monochrome bitmap
+
+}  // namespace gdi

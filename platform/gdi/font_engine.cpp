@@ -1,0 +1,331 @@
+// FreeType faces found through fontconfig, their Windows metrics at one
+// size, and the glyph cache. A face is made once per family, style and
+// height and then shared by every font object that asks for it.
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <strings.h>
+#include <tuple>
+
+namespace gdi {
+namespace {
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return lib;
+}
+
+const char* family_name(FaceFamily f) { return f == FaceFamily::mono ? "DejaVu Sans Mono" : "DejaVu Sans"; }
+
+struct FileMatch {
+    std::string path;
+    bool exact_family = false;  // fontconfig found the family asked for, not a substitute
+    bool bold = false;
+    bool italic = false;
+};
+
+FileMatch match_file(const char* family, bool bold, bool italic) {
+    static std::map<std::tuple<std::string, bool, bool>, FileMatch> cache;
+    auto key = std::make_tuple(std::string(family), bold, italic);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+
+    FileMatch result;
+    // fontconfig's caches are given back at exit so that leak checkers
+    // see only the program's own allocations.
+    static bool fc_ok = [] {
+        bool ok = FcInit();
+        if (ok) std::atexit(FcFini);
+        return ok;
+    }();
+    if (fc_ok) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult res = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+        if (match) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                result.path = reinterpret_cast<const char*>(file);
+            FcChar8* name = nullptr;
+            for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+                if (name && strcasecmp(reinterpret_cast<const char*>(name), family) == 0) result.exact_family = true;
+            int weight = 0, slant = 0;
+            if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+                result.bold = weight >= FC_WEIGHT_DEMIBOLD;
+            if (FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch)
+                result.italic = slant != FC_SLANT_ROMAN;
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    cache.emplace(key, result);
+    return result;
+}
+
+int round_int(double v) { return static_cast<int>(std::lround(v)); }
+
+// A face without a font file: the metrics a font of that height would
+// have, and no glyphs, so that layout goes on and nothing crashes.
+class BlankFace : public FontFace {
+public:
+    BlankFace(FaceFamily family, int height) {
+        int cell = height > 0 ? height : (height < 0 ? -height * 6 / 5 + 1 : 16);
+        m_family = family;
+        m_ascent = cell * 4 / 5;
+        m_descent = cell - m_ascent;
+        m_internal_leading = cell / 6;
+        m_ave_char_width = std::max(1, cell / 2);
+        m_max_char_width = m_ave_char_width;
+        m_fixed_pitch = true;
+        m_strikeout_offset = m_ascent / 3;
+        m_advances.fill(m_ave_char_width);
+    }
+    const Glyph& glyph(uint8_t) const override { return m_empty; }
+
+private:
+    Glyph m_empty;
+};
+
+class FreeTypeFace : public FontFace {
+public:
+    // Throws nothing; `ok()` tells whether the file could be used.
+    FreeTypeFace(const std::string& path, FaceFamily family, bool embolden, bool slant, int height)
+        : m_embolden(embolden), m_slant(slant) {
+        m_family = family;
+        if (!library() || FT_New_Face(library(), path.c_str(), 0, &m_face) != 0) {
+            m_face = nullptr;
+            return;
+        }
+        if (!FT_IS_SCALABLE(m_face) || m_face->units_per_EM == 0) return;
+        set_size(height);
+        m_ok = true;
+    }
+    ~FreeTypeFace() override {
+        if (m_face) FT_Done_Face(m_face);
+    }
+    bool ok() const { return m_ok; }
+
+    const Glyph& glyph(uint8_t c) const override {
+        std::unique_ptr<Glyph>& slot = m_glyphs[c];
+        if (!slot) slot = render(c);
+        return *slot;
+    }
+
+private:
+    // Windows sizes TrueType faces from the OS/2 ascent and descent: a
+    // positive height is the whole cell, a negative one the em square, and
+    // the internal leading is whatever the cell has above the em.
+    void set_size(int height) {
+        double upem = m_face->units_per_EM;
+        double win_ascent = m_face->ascender, win_descent = -m_face->descender;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
+        if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+            win_ascent = os2->usWinAscent;
+            win_descent = os2->usWinDescent;
+        }
+        if (win_ascent + win_descent <= 0) win_ascent = upem;
+        double ppem;
+        if (height > 0) {
+            ppem = height * upem / (win_ascent + win_descent);
+            m_ascent = round_int(height * win_ascent / (win_ascent + win_descent));
+            m_descent = height - m_ascent;
+        } else {
+            ppem = height < 0 ? -height : 12;
+            m_ascent = round_int(win_ascent * ppem / upem);
+            m_descent = round_int(win_descent * ppem / upem);
+        }
+        FT_Set_Char_Size(m_face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
+        m_internal_leading = std::max(0, m_ascent + m_descent - round_int(ppem));
+        double hhea_gap = 0;
+        const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
+        if (hhea)
+            hhea_gap = hhea->Line_Gap - ((win_ascent + win_descent) - (hhea->Ascender - hhea->Descender));
+        m_external_leading = std::max(0, round_int(hhea_gap * ppem / upem));
+
+        m_line_thickness = std::max(1, round_int(m_face->underline_thickness * ppem / upem));
+        m_underline_offset = std::max(1, round_int(-m_face->underline_position * ppem / upem));
+        if (m_underline_offset + m_line_thickness > m_descent)
+            m_underline_offset = std::max(1, m_descent - m_line_thickness);
+        m_strikeout_offset = os2 && os2->yStrikeoutPosition > 0 ? round_int(os2->yStrikeoutPosition * ppem / upem)
+                                                                 : m_ascent / 3;
+        m_fixed_pitch = FT_IS_FIXED_WIDTH(m_face);
+
+        for (int c = 0; c < 256; ++c) m_advances[c] = load(static_cast<uint8_t>(c)) ? advance_of_slot() : 0;
+        // The average width is that of the 52 letters, as the dialog
+        // manager measures its font (it sets the horizontal dialog unit).
+        int letters = 0, widest = 1;
+        for (int c = 'a'; c <= 'z'; ++c) letters += m_advances[c] + m_advances[c - 'a' + 'A'];
+        for (int c = 0x20; c < 256; ++c) widest = std::max(widest, m_advances[c]);
+        m_ave_char_width = std::max(1, (letters + 26) / 52);
+        m_max_char_width = widest;
+    }
+
+    bool load(uint8_t c) const {
+        FT_UInt index = FT_Get_Char_Index(m_face, unicode_of_ansi(c));
+        if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
+        if (m_slant) FT_GlyphSlot_Oblique(m_face->glyph);
+        if (m_embolden) FT_GlyphSlot_Embolden(m_face->glyph);
+        return true;
+    }
+
+    int advance_of_slot() const { return static_cast<int>((m_face->glyph->advance.x + 32) >> 6); }
+
+    std::unique_ptr<Glyph> render(uint8_t c) const {
+        auto g = std::make_unique<Glyph>();
+        if (!load(c) || FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+        const FT_Bitmap& bm = m_face->glyph->bitmap;
+        g->left = m_face->glyph->bitmap_left;
+        g->top = m_face->glyph->bitmap_top;
+        g->width = static_cast<int>(bm.width);
+        g->rows = static_cast<int>(bm.rows);
+        g->coverage.assign(static_cast<size_t>(g->width) * g->rows, 0);
+        for (int y = 0; y < g->rows; ++y) {
+            const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+            uint8_t* dst = g->coverage.data() + static_cast<size_t>(y) * g->width;
+            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                std::memcpy(dst, src, static_cast<size_t>(g->width));
+            } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                for (int x = 0; x < g->width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            }
+        }
+        return g;
+    }
+
+    FT_Face m_face = nullptr;
+    bool m_embolden = false;
+    bool m_slant = false;
+    bool m_ok = false;
+    mutable std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
+};
+
+std::shared_ptr<const FontFace> open_face(FaceFamily family, bool bold, bool italic, int height) {
+    FileMatch match = match_file(family_name(family), bold, italic);
+    if (!match.exact_family && family == FaceFamily::mono)
+        match = match_file(family_name(FaceFamily::sans), bold, italic);
+    if (!match.path.empty()) {
+        auto face = std::make_shared<FreeTypeFace>(match.path, family, bold && !match.bold, italic && !match.italic,
+                                                   height);
+        if (face->ok()) return face;
+    }
+    return std::make_shared<BlankFace>(family, height);
+}
+
+}  // namespace
+
+int FontFace::text_width(const char* text, int count) const {
+    int w = 0;
+    for (int i = 0; i < count; ++i) w += m_advances[static_cast<uint8_t>(text[i])];
+    return w;
+}
+
+void FontFace::draw(Surface& s, const Box& clip, int x, int baseline, const char* text, int count,
+                    uint32_t pixel) const {
+    const uint32_t cr = (pixel >> 16) & 0xFF, cg = (pixel >> 8) & 0xFF, cb = pixel & 0xFF;
+    for (int i = 0; i < count; ++i) {
+        uint8_t c = static_cast<uint8_t>(text[i]);
+        const Glyph& g = glyph(c);
+        Box box{x + g.left, baseline - g.top, x + g.left + g.width, baseline - g.top + g.rows};
+        Box vis = box.intersect(clip);
+        for (int y = vis.top; y < vis.bottom; ++y) {
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - box.top) * g.width - box.left;
+            uint32_t* row = s.row(y);
+            for (int px = vis.left; px < vis.right; ++px) {
+                uint32_t a = cov[px];
+                if (a == 0) continue;
+                if (a == 255) {
+                    row[px] = pixel;
+                    continue;
+                }
+                uint32_t d = row[px];
+                uint32_t r = (cr * a + ((d >> 16) & 0xFF) * (255 - a) + 127) / 255;
+                uint32_t gg = (cg * a + ((d >> 8) & 0xFF) * (255 - a) + 127) / 255;
+                uint32_t b = (cb * a + (d & 0xFF) * (255 - a) + 127) / 255;
+                row[px] = (r << 16) | (gg << 8) | b;
+            }
+        }
+        x += m_advances[c];
+    }
+}
+
+std::shared_ptr<const FontFace> face_for(FaceFamily family, bool bold, bool italic, int height) {
+    height = std::max(-500, std::min(500, height));
+    static std::map<std::tuple<FaceFamily, bool, bool, int>, std::shared_ptr<const FontFace>> cache;
+    auto key = std::make_tuple(family, bold, italic, height);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto face = open_face(family, bold, italic, height);
+    cache.emplace(key, face);
+    return face;
+}
+
+// Windows 3.1 face names: the sans-serif screen fonts and unknown names
+// map to DejaVu Sans, the typewriter and terminal faces to DejaVu Sans
+// Mono; a nameless request for fixed pitch or the modern family is mono.
+FaceFamily family_for(const char* face_name, BYTE pitch_and_family) {
+    static const char* const mono_names[] = {"Courier", "Courier New", "Terminal", "Fixedsys", "Lucida Console",
+                                             "DejaVu Sans Mono"};
+    if (face_name && *face_name) {
+        for (const char* n : mono_names)
+            if (strcasecmp(face_name, n) == 0) return FaceFamily::mono;
+        static const char* const sans_names[] = {"MS Sans Serif", "Helv", "Helvetica", "Arial", "System",
+                                                 "DejaVu Sans"};
+        for (const char* n : sans_names)
+            if (strcasecmp(face_name, n) == 0) return FaceFamily::sans;
+    }
+    if ((pitch_and_family & 3) == pitch_fixed || (pitch_and_family & 0xF0) == family_modern) return FaceFamily::mono;
+    return FaceFamily::sans;
+}
+
+uint32_t unicode_of_ansi(uint8_t c) {
+    // 0x80..0x9F of code page 1252; the five unassigned bytes keep their value.
+    static const uint16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+}
+
+bool fonts_available(std::string& error) {
+    struct Need {
+        FaceFamily family;
+        bool bold;
+        const char* label;
+    };
+    static const Need needs[] = {{FaceFamily::sans, false, "DejaVu Sans"},
+                                 {FaceFamily::sans, true, "DejaVu Sans Bold"},
+                                 {FaceFamily::mono, false, "DejaVu Sans Mono"}};
+    std::string missing;
+    for (const Need& n : needs) {
+        FileMatch m = match_file(family_name(n.family), n.bold, false);
+        bool ok = m.exact_family && m.bold == n.bold && !m.path.empty();
+        if (ok) {
+            FreeTypeFace probe(m.path, n.family, false, false, -11);
+            ok = probe.ok();
+        }
+        if (!ok) missing += std::string(missing.empty() ? "" : ", ") + n.label;
+    }
+    if (missing.empty()) return true;
+    error = "missing font " + missing + " (install the Debian package fonts-dejavu-core)";
+    return false;
+}
+
+}  // namespace gdi

@@ -1,0 +1,190 @@
+// Pen and brush drawing with GDI's pixel rules: Rectangle and Ellipse
+// inside their right/bottom-exclusive box, lines without their last pixel,
+// single pixels. Everything is clipped to the DC's clip and its surface.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/kernel/journal.h"
+
+using namespace gdi;
+
+namespace {
+
+constexpr COLORREF clr_invalid = 0xFFFFFFFF;
+
+struct Paint {
+    bool pen = false;  // false for a PS_NULL pen
+    bool brush = false;  // false for a null brush
+    int pen_width = 1;
+    uint32_t pen_pixel = 0;
+    uint32_t brush_pixel = 0;
+    int rop2 = rop2_copy;
+};
+
+Paint paint_of(const Dc& dc) {
+    const Object& pen = pen_of(dc);
+    const Object& brush = brush_of(dc);
+    Paint p;
+    p.pen = pen.pen_style != PS_NULL;
+    p.pen_width = pen.pen_width;
+    p.pen_pixel = pixel_from_colorref(pen.colour);
+    p.brush = !brush.null_brush;
+    p.brush_pixel = pixel_from_colorref(brush.colour);
+    p.rop2 = dc.state.rop2;
+    return p;
+}
+
+// Windows normalises the corners; with a null pen the shape is one pixel
+// narrower and lower, since the outline it would have had is not drawn.
+Box shape_box(const Canvas& c, int left, int top, int right, int bottom, bool pen) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    Box box = c.to_device(left, top, right, bottom);
+    if (!pen) {
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    return box;
+}
+
+void fill_clipped(const Canvas& c, const Box& box, uint32_t pixel, int rop2) {
+    fill_box(*c.surface, box.intersect(c.clip), pixel, rop2);
+}
+
+// A horizontal run of pixels [x0, x1] on row y.
+void run(const Canvas& c, int y, int x0, int x1, uint32_t pixel, int rop2) {
+    if (x1 >= x0) fill_clipped(c, {x0, y, x1 + 1, y + 1}, pixel, rop2);
+}
+
+}  // namespace
+
+// The pen draws its outline inside the box (a wide pen grows inwards, as
+// PS_INSIDEFRAME does) and the brush fills what the outline leaves.
+BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    JOURNAL("Rectangle", hdc, left, top, right, bottom);
+    Canvas c = canvas_of(hdc);
+    if (!c) return FALSE;
+    Paint p = paint_of(*c.dc);
+    Box box = shape_box(c, left, top, right, bottom, p.pen);
+    if (box.empty()) return TRUE;
+    if (!p.pen) {
+        if (p.brush) fill_clipped(c, box, p.brush_pixel, p.rop2);
+        return TRUE;
+    }
+    int w = p.pen_width;
+    int top_end = std::min(box.top + w, box.bottom);
+    int bottom_start = std::max(box.bottom - w, top_end);
+    int left_end = std::min(box.left + w, box.right);
+    int right_start = std::max(box.right - w, left_end);
+    fill_clipped(c, {box.left, box.top, box.right, top_end}, p.pen_pixel, p.rop2);
+    fill_clipped(c, {box.left, bottom_start, box.right, box.bottom}, p.pen_pixel, p.rop2);
+    fill_clipped(c, {box.left, top_end, left_end, bottom_start}, p.pen_pixel, p.rop2);
+    fill_clipped(c, {right_start, top_end, box.right, bottom_start}, p.pen_pixel, p.rop2);
+    if (p.brush) fill_clipped(c, {left_end, top_end, right_start, bottom_start}, p.brush_pixel, p.rop2);
+    return TRUE;
+}
+
+// Row by row: each row's span of the ellipse inscribed in the box; the
+// outline takes the ends of each span, stretched so that it joins the
+// spans of the rows above and below.
+BOOL Ellipse(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    JOURNAL("Ellipse", hdc, left, top, right, bottom);
+    Canvas c = canvas_of(hdc);
+    if (!c) return FALSE;
+    Paint p = paint_of(*c.dc);
+    Box box = shape_box(c, left, top, right, bottom, p.pen);
+    if (box.empty()) return TRUE;
+    int w = box.right - box.left, h = box.bottom - box.top;
+    std::vector<int> x0(h), x1(h);
+    for (int y = 0; y < h; ++y) {
+        double dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+        double half = w / 2.0 * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        x0[y] = static_cast<int>(std::ceil(w / 2.0 - half - 0.5));
+        x1[y] = static_cast<int>(std::floor(w / 2.0 + half - 0.5));
+        if (x0[y] > x1[y]) x0[y] = x1[y] = (w - 1) / 2;
+    }
+    for (int y = 0; y < h; ++y) {
+        int dev_y = box.top + y;
+        int a = box.left + x0[y], b = box.left + x1[y];
+        if (!p.pen) {
+            if (p.brush) run(c, dev_y, a, b, p.brush_pixel, p.rop2);
+            continue;
+        }
+        bool edge = y == 0 || y == h - 1;
+        int left_end = edge ? x1[y] : std::max(x0[y], std::max(x0[y - 1], x0[y + 1]) - 1);
+        int right_start = edge ? x0[y] : std::min(x1[y], std::min(x1[y - 1], x1[y + 1]) + 1);
+        left_end = std::min(left_end, x1[y]);
+        right_start = std::max(right_start, x0[y]);
+        if (left_end + 1 >= right_start) {
+            run(c, dev_y, a, b, p.pen_pixel, p.rop2);
+            continue;
+        }
+        run(c, dev_y, a, box.left + left_end, p.pen_pixel, p.rop2);
+        run(c, dev_y, box.left + right_start, b, p.pen_pixel, p.rop2);
+        if (p.brush) run(c, dev_y, box.left + left_end + 1, box.left + right_start - 1, p.brush_pixel, p.rop2);
+    }
+    return TRUE;
+}
+
+DWORD MoveTo(HDC hdc, int16_t x, int16_t y) {
+    JOURNAL("MoveTo", hdc, x, y);
+    Dc* dc = find_dc(hdc);
+    if (!dc) return 0;
+    DWORD previous = MAKELONG(dc->state.pos_x, dc->state.pos_y);
+    dc->state.pos_x = x;
+    dc->state.pos_y = y;
+    return previous;
+}
+
+// Bresenham from the current position to (x, y), the end point itself
+// left out so that joined lines do not draw their corners twice.
+BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
+    JOURNAL("LineTo", hdc, x, y);
+    Canvas c = canvas_of(hdc);
+    if (!c) return FALSE;
+    DcState& s = c.dc->state;
+    int px = s.pos_x + c.dx, py = s.pos_y + c.dy;
+    int ex = x + c.dx, ey = y + c.dy;
+    s.pos_x = x;
+    s.pos_y = y;
+    Paint p = paint_of(*c.dc);
+    if (!p.pen) return TRUE;
+    int dx = std::abs(ex - px), dy = -std::abs(ey - py);
+    int sx = px < ex ? 1 : -1, sy = py < ey ? 1 : -1;
+    int err = dx + dy;
+    int lo = -(p.pen_width - 1) / 2;
+    while (px != ex || py != ey) {
+        if (p.pen_width <= 1)
+            plot(*c.surface, c.clip, px, py, p.pen_pixel, p.rop2);
+        else
+            fill_clipped(c, {px + lo, py + lo, px + lo + p.pen_width, py + lo + p.pen_width}, p.pen_pixel, p.rop2);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
+    return TRUE;
+}
+
+// Returns the colour set, or -1 when the point lies outside the clip.
+COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF colour) {
+    JOURNAL("SetPixel", hdc, x, y, static_cast<long>(colour));
+    Canvas c = canvas_of(hdc);
+    if (!c || !c.clip.contains(x + c.dx, y + c.dy)) return clr_invalid;
+    c.surface->row(y + c.dy)[x + c.dx] = pixel_from_colorref(colour);
+    return colour & 0x00FFFFFF;
+}
+
+COLORREF GetPixel(HDC hdc, int16_t x, int16_t y) {
+    JOURNAL("GetPixel", hdc, x, y);
+    Canvas c = canvas_of(hdc);
+    if (!c || !c.clip.contains(x + c.dx, y + c.dy)) return clr_invalid;
+    return colorref_from_pixel(c.surface->row(y + c.dy)[x + c.dx]);
+}
