@@ -28,6 +28,8 @@ void BM_RunDiceTest_10000x4d20(benchmark::State& state)
 }
 BENCHMARK(BM_RunDiceTest_10000x4d20);
 
+// The baseline calls the generator as any caller outside the dice core
+// does; run_dice_test calls it from inside, where it can be inlined.
 void BM_BareGenerator_40000Steps(benchmark::State& state)
 {
     set_random_seed(1);

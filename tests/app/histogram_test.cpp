@@ -187,6 +187,7 @@ TEST_F(Histogram, MinimisedWindowPaintsNothing)
     create_main_window(200, 100);
     set_results(4, 1, {1, 2, 3, 4});
     headless::minimize(hwnd);
+    headless::drain();
     ASSERT_TRUE(IsIconic(hwnd));
     journal::start();
     EXPECT_EQ(SendMessage(hwnd, WM_PAINT, 0, 0), 0);
