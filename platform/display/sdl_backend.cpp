@@ -1,0 +1,338 @@
+// The SDL2 backend: native windows that show the window manager's surfaces
+// and report the desktop's input and window events. It draws nothing of its
+// own; coordinates are the program's, multiplied by the zoom on the screen.
+#include "platform/display/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/display/sdl_keys.h"
+#include "platform/win16.h"
+
+namespace display {
+
+namespace {
+
+// Whole-number division rounding towards minus infinity, so that a mouse
+// just left of or above a zoomed window maps to -1, not 0.
+int floor_div(int value, int divisor) {
+    int q = value / divisor;
+    return (value % divisor != 0 && value < 0) ? q - 1 : q;
+}
+
+struct NativeWindow {
+    SDL_Window* sdl = nullptr;
+    int x = 0, y = 0;           // last position and surface size known to
+    int width = 0, height = 0;  // USER, so that echoes are not reported back
+};
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(int zoom) : m_zoom(zoom) {}
+    ~SdlBackend() override {
+        for (auto& entry : m_windows) SDL_DestroyWindow(entry.second.sdl);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    const char* name() const override { return "sdl"; }
+
+    NativeId create_window(const WindowSpec& spec) override;
+    void destroy_window(NativeId id) override {
+        auto it = m_windows.find(id);
+        if (it == m_windows.end()) return;
+        SDL_DestroyWindow(it->second.sdl);
+        m_windows.erase(it);
+    }
+    void set_title(NativeId id, const std::string& title) override {
+        if (NativeWindow* w = find(id)) SDL_SetWindowTitle(w->sdl, title.c_str());
+    }
+    void set_geometry(NativeId id, int x, int y, int width, int height) override;
+    void show(NativeId id, ShowState state) override;
+    void raise(NativeId id) override {
+        if (NativeWindow* w = find(id)) SDL_RaiseWindow(w->sdl);
+    }
+    void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) override;
+
+    // SDL_PollEvent would stop at its own sentinel with events still queued
+    // (a "no" with input waiting); taking them from the queue does not.
+    bool next_event(Event& event, bool wait) override {
+        SDL_Event e;
+        for (;;) {
+            SDL_PumpEvents();
+            while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                if (translate(e, event)) return true;
+            if (!wait || !SDL_WaitEvent(nullptr)) return false;
+        }
+    }
+
+    void screen_size(int& width, int& height) override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            mode.w = 1024 * m_zoom;
+            mode.h = 768 * m_zoom;
+        }
+        width = mode.w / m_zoom;
+        height = mode.h / m_zoom;
+    }
+    FrameMetrics frame_metrics() override;
+    void beep() override { ring_bell(m_windows.empty() ? nullptr : m_windows.begin()->second.sdl); }
+
+private:
+    NativeWindow* find(NativeId id) {
+        auto it = m_windows.find(id);
+        return it == m_windows.end() ? nullptr : &it->second;
+    }
+    bool translate(const SDL_Event& e, Event& out);
+    bool translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out);
+
+    int m_zoom;
+    std::map<NativeId, NativeWindow> m_windows;  // keyed by SDL's window id
+    bool m_frame_known = false;
+    FrameMetrics m_frame;
+};
+
+NativeId SdlBackend::create_window(const WindowSpec& spec) {
+    // Dialogs keep their size, as on Windows; popup menus are override-redirect
+    // windows without a frame that the desktop neither lists nor focuses.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (spec.popup)
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    else if (spec.resizable && !spec.dialog)
+        flags |= SDL_WINDOW_RESIZABLE;
+    int width = std::max(spec.width, 1), height = std::max(spec.height, 1);
+    SDL_Window* sdl = SDL_CreateWindow(spec.title.c_str(), spec.x * m_zoom, spec.y * m_zoom,
+                                       width * m_zoom, height * m_zoom, flags);
+    if (!sdl) return 0;
+    NativeId id = SDL_GetWindowID(sdl);
+    m_windows[id] = NativeWindow{sdl, spec.x, spec.y, width, height};
+
+    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) {
+        // The icon surface is 0x00RRGGBB; read as RGB888 it is fully opaque,
+        // which is how the desktop shows it (no mask, like a Windows 3.1 icon
+        // drawn on its own background).
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(spec.icon->data()), spec.icon->width(), spec.icon->height(), 32,
+            spec.icon->width() * 4, SDL_PIXELFORMAT_RGB888);
+        if (icon) {
+            SDL_SetWindowIcon(sdl, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    // The owner hint keeps a dialog above its owner; modality itself is the
+    // window manager's job, since desktops treat the hint loosely.
+    if (NativeWindow* owner = find(spec.owner); owner && !spec.popup) SDL_SetWindowModalFor(sdl, owner->sdl);
+    return id;
+}
+
+void SdlBackend::set_geometry(NativeId id, int x, int y, int width, int height) {
+    NativeWindow* w = find(id);
+    if (!w) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    *w = NativeWindow{w->sdl, x, y, width, height};
+    SDL_SetWindowPosition(w->sdl, x * m_zoom, y * m_zoom);
+    SDL_SetWindowSize(w->sdl, width * m_zoom, height * m_zoom);
+}
+
+void SdlBackend::show(NativeId id, ShowState state) {
+    NativeWindow* w = find(id);
+    if (!w) return;
+    if (state == ShowState::hidden) {
+        SDL_HideWindow(w->sdl);
+        return;
+    }
+    SDL_ShowWindow(w->sdl);
+    if (state == ShowState::minimized)
+        SDL_MinimizeWindow(w->sdl);
+    else if (state == ShowState::maximized)
+        SDL_MaximizeWindow(w->sdl);
+    else if (SDL_GetWindowFlags(w->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        SDL_RestoreWindow(w->sdl);
+}
+
+void SdlBackend::present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) {
+    NativeWindow* w = find(id);
+    if (!w) return;
+    SDL_Surface* target = SDL_GetWindowSurface(w->sdl);  // renewed by SDL after a resize
+    if (!target) return;
+    const int z = m_zoom;
+    // Only what lies in both the surface and the native window.
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min({x + width, surface.width(), target->w / z});
+    int y1 = std::min({y + height, surface.height(), target->h / z});
+    if (x0 >= x1 || y0 >= y1) return;
+
+    SDL_LockSurface(target);
+    const SDL_PixelFormat* f = target->format;
+    const bool same_layout = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    for (int sy = y0; sy < y1; ++sy) {
+        const uint32_t* src = surface.row(sy);
+        for (int rep = 0; rep < z; ++rep) {
+            auto* dst = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(sy * z + rep) * target->pitch;
+            if (same_layout && z == 1) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst) + x0;
+                for (int sx = x0; sx < x1; ++sx) *d++ = src[sx] | f->Amask;
+            } else if (same_layout) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst) + x0 * z;
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int k = 0; k < z; ++k) *d++ = src[sx] | f->Amask;
+            } else {
+                // Any other framebuffer format: one mapped pixel at a time.
+                for (int sx = x0; sx < x1; ++sx) {
+                    Uint32 p = SDL_MapRGB(f, (src[sx] >> 16) & 0xFF, (src[sx] >> 8) & 0xFF, src[sx] & 0xFF);
+                    for (int k = 0; k < z; ++k)
+                        std::memcpy(dst + static_cast<size_t>(sx * z + k) * f->BytesPerPixel, &p, f->BytesPerPixel);
+                }
+            }
+        }
+    }
+    SDL_UnlockSurface(target);
+    SDL_Rect changed{x0 * z, y0 * z, (x1 - x0) * z, (y1 - y0) * z};
+    SDL_UpdateWindowSurfaceRects(w->sdl, &changed, 1);
+}
+
+FrameMetrics SdlBackend::frame_metrics() {
+    // The desktop tells the frame only once a window is on the screen; until
+    // then USER gets the usual Windows sizes.
+    for (auto& entry : m_windows) {
+        if (m_frame_known) break;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if ((SDL_GetWindowFlags(entry.second.sdl) & SDL_WINDOW_SHOWN) &&
+            SDL_GetWindowBordersSize(entry.second.sdl, &top, &left, &bottom, &right) == 0 && top > 0) {
+            m_frame.border = left / m_zoom;
+            m_frame.caption = (top - left) / m_zoom;
+            m_frame_known = true;
+        }
+    }
+    return m_frame;
+}
+
+bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: out.type = EventType::close_requested; return true;
+    case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::minimized; return true;
+    case SDL_WINDOWEVENT_MAXIMIZED: out.type = EventType::maximized; return true;
+    case SDL_WINDOWEVENT_RESTORED: out.type = EventType::restored; return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::focus_gained; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::focus_lost; return true;
+    case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int width = std::max(e.data1 / m_zoom, 1), height = std::max(e.data2 / m_zoom, 1);
+        if (width == window.width && height == window.height) return false;  // our own resize
+        window.width = out.width = width;
+        window.height = out.height = height;
+        out.type = EventType::resized;
+        return true;
+    }
+    case SDL_WINDOWEVENT_MOVED: {
+        int x = floor_div(e.data1, m_zoom), y = floor_div(e.data2, m_zoom);
+        if (x == window.x && y == window.y) return false;
+        window.x = out.x = x;
+        window.y = out.y = y;
+        out.type = EventType::moved;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool SdlBackend::translate(const SDL_Event& e, Event& out) {
+    out = Event{};
+    if (e.type == SDL_QUIT) {
+        out.type = EventType::quit;
+        return true;
+    }
+    Uint32 window_id = 0;
+    switch (e.type) {
+    case SDL_WINDOWEVENT: window_id = e.window.windowID; break;
+    case SDL_KEYDOWN: case SDL_KEYUP: window_id = e.key.windowID; break;
+    case SDL_TEXTINPUT: window_id = e.text.windowID; break;
+    case SDL_MOUSEMOTION: window_id = e.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: window_id = e.button.windowID; break;
+    default: return false;
+    }
+    // Events still queued for a window that is gone have no one to go to.
+    NativeWindow* window = find(window_id);
+    if (!window) return false;
+    out.window = window_id;
+
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return translate_window_event(e.window, *window, out);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.vk = vk_from_sdl(e.key.keysym.sym, e.key.keysym.scancode);
+        if (out.vk == 0) return false;
+        out.mods = mods_from_sdl(e.key.keysym.mod);
+        out.repeat = e.key.repeat != 0;
+        out.type = e.type == SDL_KEYDOWN ? EventType::key_down : EventType::key_up;
+        // Alt+F4 closes the window; most desktops do this themselves, the
+        // rest (or none at all) let the key through to us.
+        if (out.type == EventType::key_down && out.vk == VK_F4 && (out.mods & MOD_ALT) && !out.repeat)
+            out.type = EventType::close_requested;
+        return true;
+    case SDL_TEXTINPUT:
+        out.type = EventType::text;
+        out.text = e.text.text;
+        return !out.text.empty();
+    case SDL_MOUSEMOTION:
+        out.type = EventType::mouse_move;
+        out.x = floor_div(e.motion.x, m_zoom);
+        out.y = floor_div(e.motion.y, m_zoom);
+        out.mods = mods_from_sdl(SDL_GetModState());
+        return true;
+    default:  // mouse buttons
+        if (e.button.button == SDL_BUTTON_LEFT) out.button = 1;
+        else if (e.button.button == SDL_BUTTON_RIGHT) out.button = 2;
+        else return false;  // the program knows two buttons
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::mouse_down : EventType::mouse_up;
+        out.x = floor_div(e.button.x, m_zoom);
+        out.y = floor_div(e.button.y, m_zoom);
+        // SDL counts on (3 for a triple click); Windows pairs them: every
+        // second press is a double click, the one after it a single again.
+        out.clicks = e.button.clicks % 2 == 0 ? 2 : 1;
+        out.mods = mods_from_sdl(SDL_GetModState());
+        return true;
+    }
+}
+
+}  // namespace
+
+int zoom_factor(const char* pellix_zoom, float dpi) {
+    if (pellix_zoom && *pellix_zoom) {
+        char* end = nullptr;
+        long value = std::strtol(pellix_zoom, &end, 10);
+        if (*end == '\0' && value >= 1 && value <= 16) return static_cast<int>(value);
+    }
+    return dpi >= 192.0f ? 2 : 1;
+}
+
+std::unique_ptr<Backend> make_sdl_backend(std::string& error) {
+    // Software framebuffer: our GDI draws in memory anyway, and SDL's GL path
+    // would load a GL stack for nothing. Closing the last window is the
+    // program's business (WM_CLOSE), not a reason for SDL to quit. A click
+    // that activates a window is still a click, as on Windows. Compositors
+    // keep compositing our windows, which are ordinary desktop windows.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Desktop drivers only: with none, SDL would fall back to its offscreen
+    // driver and run with windows no one can see. Without XDG_RUNTIME_DIR
+    // libwayland cannot connect and only complains on stderr.
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") ? "x11,wayland" : "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a display (SDL: ") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 96.0f;
+    return std::make_unique<SdlBackend>(zoom_factor(std::getenv("PELLIX_ZOOM"), hdpi));
+}
+
+}  // namespace display
