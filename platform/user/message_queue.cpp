@@ -49,9 +49,16 @@ bool take_paint(MSG* out, HWND filter) {
 }
 
 // One look at everything that could produce a message, without waiting.
+// Input is taken from the backend one event at a time, only while nothing
+// is queued: what the program has not asked for yet stays with the backend,
+// where a menu loop reads it directly, as Windows' input queue does.
 bool look(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
-    pump_backend(false);
-    if (take_posted(msg, filter, first, last, remove)) return true;
+    for (;;) {
+        if (take_posted(msg, filter, first, last, remove)) return true;
+        display::Event event;
+        if (!display::has_backend() || !display::backend().next_event(event, false)) break;
+        handle_event(event);
+    }
     if (queue().quit && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
         *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(queue().quit_code), 0, GetTickCount(), POINT{0, 0}};
         if (remove) queue().quit = false;
@@ -86,6 +93,7 @@ void pump_backend(bool wait) {
     if (wait) {
         present_all();
         if (display::backend().next_event(event, true)) handle_event(event);
+        return;
     }
     while (display::backend().next_event(event, false)) handle_event(event);
 }

@@ -1,0 +1,146 @@
+// The menu bar and its popups, walked with the keyboard and the mouse, and
+// accelerator translation: every way in ends in one posted WM_COMMAND.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/kernel/resources.h"
+#include "platform/testing.h"
+#include "tests/support/platform_fixture.h"
+
+namespace {
+
+std::vector<WPARAM> g_commands;
+
+LRESULT menu_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND) {
+        g_commands.push_back(wparam);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+// A menu like the program's: a popup, a command on the bar, a help popup.
+const resources::MenuItem k_menu[] = {
+    {MF_POPUP, 0, "&File"},
+    {0, 11, "&Open..."},
+    {MF_SEPARATOR, 0, ""},
+    {MF_END, 14, "E&xit\tCtrl+X"},
+    {0, 15, "&Run test..."},
+    {MF_POPUP | MF_HELP | MF_END, 0, "&Help"},
+    {MF_END, 16, "&About"},
+};
+const resources::Accelerator k_accels[] = {{0, 24, 14}, {FVIRTKEY | FCONTROL, VK_F5, 15}};
+const resources::Entry k_entries[] = {
+    {resources::Type::menu, "TESTMENU", k_menu, sizeof k_menu / sizeof k_menu[0]},
+    {resources::Type::accelerators, "TESTMENU", k_accels, 2},
+};
+resources::Registrar g_registrar(k_entries, 2);
+
+class Menus : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        g_commands.clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = menu_proc;
+        wc.hInstance = 1;
+        wc.hbrBackground = COLOR_WINDOW + 1;
+        wc.lpszMenuName = "testmenu";
+        wc.lpszClassName = "menu_test";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        hwnd = CreateWindow("menu_test", "Menus", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 1, nullptr);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        accel = LoadAccelerators(1, "TestMenu");
+    }
+    // Runs a message loop with accelerators until the queue is dry.
+    void run() {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (TranslateAccelerator(hwnd, accel, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    HWND hwnd = 0;
+    HACCEL accel = 0;
+};
+
+TEST_F(Menus, LoadedByNameWithoutRegardToCase) {
+    HMENU menu = GetMenu(hwnd);
+    ASSERT_NE(menu, 0);
+    EXPECT_EQ(GetMenuItemCount(menu), 3);
+    EXPECT_EQ(GetMenuItemID(menu, 1), 15u);
+    HMENU file = GetSubMenu(menu, 0);
+    EXPECT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(GetMenuItemID(file, 2), 14u);
+    EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_HELP);
+    EXPECT_EQ(LoadMenu(1, "nosuchmenu"), 0);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.bottom, 300 - 2 * 4 - 20 - GetSystemMetrics(SM_CYMENU)) << "the bar takes its height off the client";
+}
+
+struct KeyCase {
+    const char* name;
+    std::vector<std::pair<int, uint16_t>> keys;  // (vk, mods) pressed in order
+    std::vector<WPARAM> commands;
+};
+
+TEST_F(Menus, KeyboardWaysToACommand) {
+    const KeyCase cases[] = {
+        {"Alt+F then the mnemonic", {{'F', 4}, {'X', 0}}, {14}},
+        {"Alt alone, arrows, Enter", {{VK_MENU, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}}, {15}},
+        {"F10, Enter opens, Down twice, Enter", {{VK_F10, 0}, {VK_RETURN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}}, {14}},
+        {"Alt+R: a command on the bar", {{'R', 4}}, {15}},
+        {"Esc closes the popup, Esc leaves the menu", {{'F', 4}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}}, {}},
+        {"Left wraps to the help popup", {{'F', 4}, {VK_LEFT, 0}, {VK_RETURN, 0}}, {16}},
+        {"Ctrl+X is the character 24", {{'X', 2}}, {14}},
+        {"a virtual-key accelerator with Ctrl", {{VK_F5, 2}}, {15}},
+        {"F5 without Ctrl is nothing", {{VK_F5, 0}}, {}},
+    };
+    for (const KeyCase& c : cases) {
+        g_commands.clear();
+        for (auto [vk, mods] : c.keys) {
+            if (vk == VK_MENU) {
+                headless::key_down(VK_MENU, 4);
+                headless::key_up(VK_MENU);
+            } else {
+                headless::key(vk, mods);
+            }
+        }
+        // The menu loop reads the keys itself; whatever it leaves is run here.
+        try {
+            run();
+        } catch (const headless::Stuck&) {
+            ADD_FAILURE() << c.name << ": the menu waited for more keys";
+        }
+        EXPECT_EQ(g_commands, c.commands) << c.name;
+    }
+}
+
+TEST_F(Menus, MouseOnTheBarAndInThePopup) {
+    // The bar item "Run test..." lies right of "File"; the Help item at the
+    // right end.
+    headless::when_idle([] {});
+    headless::click_menu_bar(hwnd, 70, 5);
+    run();
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{15});
+    g_commands.clear();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    headless::click_menu_bar(hwnd, r.right - r.left - 2 * 4 - 10, 5);
+    headless::key(VK_RETURN);
+    run();
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{16}) << "MF_HELP puts Help at the right end";
+}
+
+TEST_F(Menus, NoAcceleratorTableTranslatesNothing) {
+    accel = LoadAccelerators(1, "missing");
+    EXPECT_EQ(accel, 0);
+    headless::key('X', 2);
+    run();
+    EXPECT_TRUE(g_commands.empty());
+}
+
+}  // namespace
