@@ -198,11 +198,10 @@ void SdlBackend::present(NativeId id, const gdi::Surface& surface, int x, int y,
 FrameMetrics SdlBackend::frame_metrics() {
     // The desktop tells the frame only once a window is on the screen; until
     // then USER gets the usual Windows sizes.
-    for (auto& entry : m_windows) {
-        if (m_frame_known) break;
+    for (auto it = m_windows.begin(); it != m_windows.end() && !m_frame_known; ++it) {
         int top = 0, left = 0, bottom = 0, right = 0;
-        if ((SDL_GetWindowFlags(entry.second.sdl) & SDL_WINDOW_SHOWN) &&
-            SDL_GetWindowBordersSize(entry.second.sdl, &top, &left, &bottom, &right) == 0 && top > 0) {
+        if ((SDL_GetWindowFlags(it->second.sdl) & SDL_WINDOW_SHOWN) &&
+            SDL_GetWindowBordersSize(it->second.sdl, &top, &left, &bottom, &right) == 0 && top > 0) {
             m_frame.border = left / m_zoom;
             m_frame.caption = (top - left) / m_zoom;
             m_frame_known = true;
