@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ Xvfb::Xvfb() {
         // -displayfd: the server takes the first free display number and
         // writes it to the pipe once it listens, so parallel tests never race.
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed on timeout leaves no server behind
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, 1);
