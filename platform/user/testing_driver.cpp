@@ -213,7 +213,6 @@ bool save_png(HWND hwnd, const std::string& path) {
                 for (int x = w->rect.left; x < w->rect.right; ++x)
                     if (x >= 0 && y >= 0 && x < sw && y < sh)
                         all.set_pixel(x, y, (y < w->rect.top + b + c && y >= w->rect.top + b) ? 0x000080 : 0xC0C0C0);
-            (void)c;
             for (int y = 0; y < w->surface->height(); ++y)
                 for (int x = 0; x < w->surface->width(); ++x) {
                     int sx = o.x + x, sy = oy + y;

@@ -272,7 +272,8 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
 
     // WM_CREATE gets a CREATESTRUCT on Windows; the platform passes the
     // creation parameter itself, which is what a program reads from it.
-    if (send(hwnd, WM_NCCREATE, 0, 0) == 0 && w->proc == nullptr) return 0;
+    send(hwnd, WM_NCCREATE, 0, 0);
+    if (!find(hwnd)) return 0;
     LRESULT created = send(hwnd, WM_CREATE, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(create_param)));
     if (!find(hwnd)) return 0;
     if (created == -1) {
@@ -519,8 +520,9 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16
         UINT cs = w->cls->record.style;
         bool whole = ((cs & CS_HREDRAW) && nw != old_w) || ((cs & CS_VREDRAW) && nh != old_h);
         if (is_top_level(*w)) {
-            paint_non_client(*w);
-            if (whole || true) expose(*w);  // the surface was reallocated: everything is repainted
+            // A top-level window's surface is made anew at its new size, so
+            // all of it is repainted whatever the class style says.
+            expose(*w);
         } else if (whole) {
             invalidate(*w, nullptr, true, true);
         } else {
