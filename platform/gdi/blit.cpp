@@ -135,13 +135,19 @@ BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, 
     for (int row = vis.top; row < vis.bottom; ++row) {
         int sy = ys[row - vis.top];
         if (sy < 0) continue;
+        uint32_t* dst_row = d.surface->row(row) + vis.left;
+        // A plain copy that enlarges repeats the row it has just written.
+        if (plain && row > vis.top && ys[row - vis.top - 1] == sy) {
+            const uint32_t* above = d.surface->row(row - 1) + vis.left;
+            std::copy(above, above + (vis.right - vis.left), dst_row);
+            continue;
+        }
         const uint32_t* src_row = source_row(sy);
-        uint32_t* dst_row = d.surface->row(row);
-        for (int col = vis.left; col < vis.right; ++col) {
-            int sx = xs[col - vis.left];
+        for (size_t i = 0; i < xs.size(); ++i) {
+            int sx = xs[i];
             if (sx < 0) continue;
             uint32_t v = convert(src_row[sx]);
-            dst_row[col] = plain ? v : rop3(code, pattern, v, dst_row[col]);
+            dst_row[i] = plain ? v : rop3(code, pattern, v, dst_row[i]);
         }
     }
     return TRUE;
