@@ -24,7 +24,10 @@ typedef uint16_t UINT;
 typedef int16_t BOOL;
 typedef int32_t LONG;
 typedef uint16_t WPARAM;
-typedef int32_t LPARAM;
+// LPARAM carries pointers (WM_SETTEXT, LB_ADDSTRING, ...), so on this
+// 64-bit platform it is as wide as a pointer; every 32-bit value that a
+// Windows 3.1 program builds with MAKELONG still fits.
+typedef intptr_t LPARAM;
 typedef int32_t LRESULT;
 typedef uint32_t COLORREF;
 typedef char* LPSTR;
@@ -192,7 +195,7 @@ struct PRINTDLG {
     WORD nMaxPage;
     WORD nCopies;
     HINSTANCE hInstance;
-    LPARAM lCustData;
+    DWORD lCustData;
     uint32_t lpfnPrintHook;
     uint32_t lpfnSetupHook;
     uint32_t lpPrintTemplateName;
