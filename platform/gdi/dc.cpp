@@ -64,11 +64,13 @@ BOOL delete_display_dc(HDC hdc) {
     return TRUE;
 }
 
-HDC create_device_dc(std::unique_ptr<Device> device) {
+HDC create_device_dc(std::unique_ptr<Device> device, HFONT font) {
     auto dc = std::make_unique<Dc>();
     dc->device = std::move(device);
     dc->state.clip = unbounded;
-    return add_dc(DcKind::printer, std::move(dc));
+    HDC hdc = add_dc(DcKind::printer, std::move(dc));
+    if (hdc && find_object(font, ObjectKind::font)) find_dc(hdc)->state.font = font;
+    return hdc;
 }
 
 Device* device_of(HDC hdc) {
@@ -120,9 +122,13 @@ Canvas canvas_of(HDC hdc) {
         static Surface nothing;
         c.surface = &nothing;
     }
-    c.clip = c.dc->state.clip.intersect(bounds_of(*c.surface));
-    c.dx = c.dc->origin_x + c.dc->state.viewport_x;
-    c.dy = c.dc->origin_y + c.dc->state.viewport_y;
+    if (c.dc->kind == DcKind::printer && c.dc->device) {
+        c.band_x = c.dc->device->band_left();
+        c.band_y = c.dc->device->band_top();
+    }
+    c.clip = c.dc->state.clip.offset(-c.band_x, -c.band_y).intersect(bounds_of(*c.surface));
+    c.dx = c.dc->origin_x + c.dc->state.viewport_x - c.band_x;
+    c.dy = c.dc->origin_y + c.dc->state.viewport_y - c.band_y;
     return c;
 }
 

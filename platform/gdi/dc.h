@@ -19,9 +19,13 @@ enum class DcKind : uint8_t { display, memory, printer };
 class Device {
 public:
     virtual ~Device() = default;
-    // Where drawing goes now (the page or band in device pixels), or null
-    // when nothing is to be drawn (between pages, after an abort).
+    // Where drawing goes now (the page, or the current band), or null when
+    // nothing is to be drawn (between pages, after an abort).
     virtual Surface* surface() = 0;
+    // The device pixel of the surface's top-left corner: a band's corner
+    // on the page, (0, 0) for a whole page.
+    virtual int band_left() { return 0; }
+    virtual int band_top() { return 0; }
     virtual int device_caps(int index) = 0;
     virtual int escape(HDC hdc, int escape, int count, const void* in_data, void* out_data) = 0;
 };
@@ -37,7 +41,7 @@ struct DcState {
     int16_t bk_mode = OPAQUE;
     int16_t rop2 = R2_COPYPEN;
     int viewport_x = 0, viewport_y = 0;  // SetViewportOrg, device pixels
-    Box clip;                            // surface pixels
+    Box clip;  // device pixels: the surface's for display and memory DCs, the page's for printers
     int pos_x = 0, pos_y = 0;            // MoveTo's current position, logical
 };
 
@@ -52,8 +56,11 @@ struct Dc {
 
 Dc* find_dc(HDC hdc);
 
-// Makes a printer DC over `device`, with the default objects selected.
-HDC create_device_dc(std::unique_ptr<Device> device);
+// Makes a printer DC over `device`, with the default objects selected;
+// `font` (when not 0) replaces the system font as the DC's first font, so
+// that a printer starts with a font of its own resolution. The caller
+// keeps the font and deletes it after the DC.
+HDC create_device_dc(std::unique_ptr<Device> device, HFONT font = 0);
 // The device of a printer DC, or null.
 Device* device_of(HDC hdc);
 
@@ -61,17 +68,23 @@ Device* device_of(HDC hdc);
 // states; DC `except` is not looked at.
 bool object_selected(HGDIOBJ object, HDC except = 0);
 
-// A DC ready to draw: its surface, the clip within it and the offset from
-// logical coordinates to surface pixels.
+// A DC ready to draw: its surface, the clip within it (surface pixels)
+// and the offset from logical coordinates to surface pixels. For a band of
+// a printer page, surface pixels are device pixels less the band's corner.
 struct Canvas {
     Dc* dc = nullptr;
     Surface* surface = nullptr;
     Box clip;
     int dx = 0, dy = 0;
+    int band_x = 0, band_y = 0;
 
     explicit operator bool() const { return surface != nullptr; }
     Box to_device(int left, int top, int right, int bottom) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    // The same box in device pixels, where DcState::clip lives.
+    Box to_clip_space(int left, int top, int right, int bottom) const {
+        return to_device(left, top, right, bottom).offset(band_x, band_y);
     }
 };
 // An empty canvas (false) for an unknown DC; a DC with nothing to draw on

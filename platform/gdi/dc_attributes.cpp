@@ -135,11 +135,12 @@ int IntersectClipRect(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t
     JOURNAL("IntersectClipRect", hdc, left, top, right, bottom);
     Canvas c = canvas_of(hdc);
     if (!c) return region_error;
-    Box box = c.to_device(left, top, right, bottom);
+    Box box = c.to_clip_space(left, top, right, bottom);
     if (box.empty()) box = {0, 0, 0, 0};
     DcState& s = c.dc->state;
     s.clip = s.clip.intersect(box);
-    return s.clip.intersect(bounds_of(*c.surface)).empty() ? region_null : region_simple;
+    Box visible = s.clip.offset(-c.band_x, -c.band_y).intersect(bounds_of(*c.surface));
+    return visible.empty() ? region_null : region_simple;
 }
 
 int GetDeviceCaps(HDC hdc, int16_t index) {

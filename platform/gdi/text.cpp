@@ -111,7 +111,7 @@ ClipScope::ClipScope(HDC hdc, const RECT& rect) : m_hdc(hdc) {
     if (!c) return;
     m_saved = c.dc->state.clip;
     m_active = true;
-    c.dc->state.clip = m_saved.intersect(c.to_device(rect.left, rect.top, rect.right, rect.bottom));
+    c.dc->state.clip = m_saved.intersect(c.to_clip_space(rect.left, rect.top, rect.right, rect.bottom));
 }
 
 ClipScope::~ClipScope() {

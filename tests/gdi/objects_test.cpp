@@ -1,8 +1,10 @@
 // Object and DC lifetimes: stock objects, SelectObject's swaps, refusing
 // to delete what a DC holds, stale handles, memory DCs and their bitmaps,
-// saved DC states, device capabilities, system colours and the counts.
+// saved DC states, device capabilities, system colours, the counts, and
+// printer DCs over a banding device.
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/brushes.h"
+#include "platform/gdi/dc.h"
 #include "platform/kernel/journal.h"
 #include "tests/gdi/gdi_fixture.h"
 
@@ -241,6 +243,53 @@ TEST_F(ObjectTest, EntryPointsRecordThemselvesInTheJournal) {
     EXPECT_EQ(journal::lines()[0], "Rectangle(" + std::to_string(hdc) + ",1,2,3,4)");
     EXPECT_EQ(journal::count("CreatePen"), 1);
     EXPECT_EQ(journal::count("DeleteObject"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A page printed in two bands of 4 rows; the test moves from band to band.
+class BandDevice : public gdi::Device {
+public:
+    gdi::Surface band{6, 4, 0x00FFFFFF};
+    int top = 0;
+    int escapes = 0;
+    gdi::Surface* surface() override { return &band; }
+    int band_top() override { return top; }
+    int device_caps(int index) override { return index == LOGPIXELSY ? 300 : 0; }
+    int escape(HDC, int escape, int, const void*, void*) override { return ++escapes, escape == NEXTBAND ? 1 : 0; }
+};
+
+TEST_F(ObjectTest, PrinterDcsDrawIntoTheCurrentBandAndForwardCapsAndEscapes) {
+    auto owned = std::make_unique<BandDevice>();
+    BandDevice* device = owned.get();
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier");
+    HDC printer = gdi::create_device_dc(std::move(owned), font);
+    ASSERT_NE(printer, 0);
+    EXPECT_EQ(gdi::device_of(printer), device);
+    EXPECT_EQ(gdi::device_of(hdc), nullptr);
+    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSY), 300);
+    EXPECT_EQ(Escape(printer, NEXTBAND, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(device->escapes, 1);
+    TEXTMETRIC tm{};
+    GetTextMetrics(printer, &tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 40);
+    EXPECT_FALSE(DeleteObject(font));  // the printer DC holds it
+
+    SelectObject(printer, GetStockObject(BLACK_BRUSH));
+    IntersectClipRect(printer, 0, 0, 6, 7);  // page rows 0..6
+    for (int band = 0; band < 2; ++band) {
+        device->top = band * 4;
+        device->band.fill(0x00FFFFFF);
+        Rectangle(printer, 1, 2, 3, 8);  // page rows 2..7, clipped to 2..6
+        int rows = 0;
+        for (int y = 0; y < 4; ++y) rows += device->band.pixel(1, y) == 0;
+        EXPECT_EQ(rows, band == 0 ? 2 : 3) << band;
+    }
+    EXPECT_EQ(device->band.pixel(1, 3), 0x00FFFFFFu);  // page row 7 is outside the clip
+    EXPECT_TRUE(DeleteDC(printer));
+    EXPECT_TRUE(DeleteObject(font));
 }
 
 }  // namespace
