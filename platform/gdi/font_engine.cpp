@@ -246,10 +246,10 @@ void FontFace::draw(Surface& s, const Box& clip, int x, int baseline, const char
         Box box{x + g.left, baseline - g.top, x + g.left + g.width, baseline - g.top + g.rows};
         Box vis = box.intersect(clip);
         for (int y = vis.top; y < vis.bottom; ++y) {
-            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - box.top) * g.width - box.left;
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - box.top) * g.width;
             uint32_t* row = s.row(y);
             for (int px = vis.left; px < vis.right; ++px) {
-                uint32_t a = cov[px];
+                uint32_t a = cov[px - box.left];
                 if (a == 0) continue;
                 if (a == 255) {
                     row[px] = pixel;

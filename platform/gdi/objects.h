@@ -26,7 +26,9 @@ struct Object {
     bool null_brush = false;
 
     // Bitmaps: always 32-bit pixels; bits_per_pixel is what GetObject tells
-    // and whether the bitmap counts as monochrome (1) for blits.
+    // and whether the bitmap counts as monochrome (1) for blits. Pens and
+    // brushes keep their colours in a monochrome bitmap; only blits into and
+    // out of one convert as Windows does.
     std::shared_ptr<Surface> surface;
     int bits_per_pixel = 32;
 
