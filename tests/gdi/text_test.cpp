@@ -1,6 +1,8 @@
 // Fonts and text: Windows metrics from the DejaVu faces, the face-name
 // mapping, TextOut's cell in both background modes, clipping, the ANSI
 // code page, and DrawText's layout checked against plain TextOut calls.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -48,6 +50,30 @@ protected:
 TEST_F(TextTest, TheFontsAreInstalled) {
     std::string error;
     EXPECT_TRUE(gdi::fonts_available(error)) << error;
+}
+
+// Without any font the program must still run: fonts_available says what
+// is missing, and text calls measure and draw without crashing. Run in a
+// fresh process, since fontconfig reads its configuration once.
+TEST(TextWithoutFonts, TheFailureIsReportedAndTextStillWorks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string config = ::testing::TempDir() + "gdi_no_fonts.conf";
+            FILE* f = std::fopen(config.c_str(), "w");
+            std::fputs("<?xml version=\"1.0\"?><fontconfig></fontconfig>\n", f);
+            std::fclose(f);
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            std::string error;
+            bool available = gdi::fonts_available(error);
+            HDC hdc = gdi::create_display_dc(std::make_shared<gdi::Surface>(40, 20), {0, 0}, {0, 0, 40, 20});
+            TEXTMETRIC tm{};
+            bool metrics_ok = GetTextMetrics(hdc, &tm) && tm.tmHeight == 16 && tm.tmAveCharWidth > 0;
+            bool drawn = TextOut(hdc, 0, 0, "Text", 4) && LOWORD(GetTextExtent(hdc, "Text", 4)) > 0;
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(!available && metrics_ok && drawn ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "missing font DejaVu Sans, DejaVu Sans Bold, DejaVu Sans Mono");
 }
 
 TEST_F(TextTest, MetricsAreConsistentForEveryStockAndCreatedFont) {
