@@ -15,6 +15,8 @@ namespace gdi {
 
 enum class DcKind : uint8_t { display, memory, printer };
 
+struct Dc;
+
 // What a printer DC draws on. The printing code implements it.
 class Device {
 public:
@@ -28,6 +30,13 @@ public:
     virtual int band_top() { return 0; }
     virtual int device_caps(int index) = 0;
     virtual int escape(HDC hdc, int escape, int count, const void* in_data, void* out_data) = 0;
+    // A device with fonts of its own (a printer's device font) gives the
+    // face that stands for `font` on it; null keeps the font's own face.
+    virtual const FontFace* device_face(const Object& font) { return nullptr; }
+    // A device that puts text on its pages itself (as text in a PDF, or in
+    // a record) takes TextOut here and returns true; false draws the text
+    // into surface() as on any other DC.
+    virtual bool draw_text(const Dc& dc, int x, int y, const char* text, int count) { return false; }
 };
 
 // The state that SaveDC keeps and RestoreDC puts back.

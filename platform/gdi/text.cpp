@@ -36,12 +36,17 @@ const FontFace* face_of(HDC hdc) {
     Dc* dc = find_dc(hdc);
     if (!dc) return nullptr;
     const Object& font = font_of(*dc);
+    if (dc->kind == DcKind::printer && dc->device)
+        if (const FontFace* face = dc->device->device_face(font)) return face;
     if (font.face) return font.face.get();
     static auto fallback = face_for(FaceFamily::sans, true, false, 16);
     return fallback.get();
 }
 
 BOOL text_out(HDC hdc, int x, int y, const char* text, int count) {
+    if (Dc* dc = find_dc(hdc); dc && dc->kind == DcKind::printer && dc->device && text && count >= 0 &&
+                               dc->device->draw_text(*dc, x, y, text, count))
+        return TRUE;
     Canvas c = canvas_of(hdc);
     const FontFace* face = face_of(hdc);
     if (!c || !face || !text || count < 0) return FALSE;
