@@ -26,7 +26,8 @@ void reset(int screen_width = 1024, int screen_height = 768);
 // calls); inside a modal loop this drives the dialog from within.
 void when_idle(std::function<void()> work);
 // Processes pending messages of every window until the queue is empty
-// and nothing needs painting (dispatching as a plain message loop would).
+// and nothing needs painting, dispatching as the innermost loop would:
+// through IsDialogMessage while a dialog is the active window.
 void drain();
 
 // Mouse input at client coordinates of `hwnd` (a top-level window or a
@@ -43,7 +44,8 @@ void click_center(HWND hwnd);
 void click_menu_bar(HWND hwnd, int x, int y);
 
 // Keyboard input to whatever window has the focus. `mods` is a mix of
-// MOD_SHIFT (1), MOD_CTRL (2), MOD_ALT (4).
+// MOD_SHIFT, MOD_CTRL and MOD_ALT (the backend's modifier bits).
+enum : uint16_t { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
 void key_down(int vk, uint16_t mods = 0);
 void key_up(int vk, uint16_t mods = 0);
 void key(int vk, uint16_t mods = 0);  // down and up

@@ -213,7 +213,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             case VK_DOWN: {
                 if (code & DLGC_WANTARROWS) break;
                 bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+                // Labels and group boxes in the group cannot take the focus.
                 HWND next = control ? GetNextDlgGroupItem(dialog, control, back) : 0;
+                while (next && next != control && (dialog_code(next, nullptr) & DLGC_STATIC))
+                    next = GetNextDlgGroupItem(dialog, next, back);
                 if (next && next != control) {
                     SetFocus(next);
                     Window* w = find(next);

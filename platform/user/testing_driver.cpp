@@ -67,6 +67,8 @@ void reset(int width, int height) {
 
 void when_idle(std::function<void()> work) { screen().push_idle(std::move(work)); }
 
+// Dispatches as the innermost loop would: a dialog that is active gets its
+// messages through IsDialogMessage, as in DialogBox's own loop.
 void drain() {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
@@ -74,6 +76,10 @@ void drain() {
             PostQuitMessage(static_cast<int16_t>(msg.wParam));
             return;
         }
+        HWND active = GetActiveWindow();
+        user::Window* a = user::find(active);
+        bool dialog = a && a->cls && a->cls->name == "#32770";
+        if (dialog && IsDialogMessage(active, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

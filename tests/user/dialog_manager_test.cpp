@@ -1,0 +1,226 @@
+// The dialog manager: modal loops and their owners, the focus rule of
+// WM_INITDIALOG, and IsDialogMessage's keys (Tab, arrows in a group, Enter,
+// Esc, mnemonics), driven from inside the modal loop as a person would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/resources.h"
+#include "platform/testing.h"
+#include "tests/support/platform_fixture.h"
+
+namespace {
+
+enum { ID_NAME = 10, ID_EDIT = 11, ID_GROUP = 12, ID_RED = 13, ID_GREEN = 14, ID_BLUE = 15 };
+
+const DWORD kChild = WS_CHILD | WS_VISIBLE;
+const resources::DialogItem k_items[] = {
+    {"static", "&Name:", ID_NAME, kChild | SS_LEFT | WS_GROUP, 4, 4, 30, 8},
+    {"edit", "", ID_EDIT, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 36, 4, 60, 12},
+    {"button", "&Colour", ID_GROUP, kChild | BS_GROUPBOX | WS_GROUP, 4, 20, 60, 50},
+    {"button", "&Red", ID_RED, kChild | BS_AUTORADIOBUTTON | WS_TABSTOP, 8, 30, 40, 10},
+    {"button", "Gr&een", ID_GREEN, kChild | BS_AUTORADIOBUTTON, 8, 42, 40, 10},
+    {"button", "&Blue", ID_BLUE, kChild | BS_AUTORADIOBUTTON, 8, 54, 40, 10},
+    {"button", "OK", IDOK, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 70, 30, 40, 14},
+    {"button", "Cancel", IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, 70, 50, 40, 14},
+};
+const resources::Dialog k_dialog = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                     10, 10, 120, 80, "Test dialog", "MS Sans Serif", 8, nullptr, k_items, 8};
+const resources::Entry k_entries[] = {{resources::Type::dialog, "TESTDB", &k_dialog, 1}};
+resources::Registrar g_registrar(k_entries, 1);
+
+std::vector<WPARAM> g_commands;
+bool g_init_focus = true;
+std::function<void(HWND)> g_on_init;
+
+BOOL test_dialog_proc(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        CheckRadioButton(hdlg, ID_RED, ID_BLUE, ID_GREEN);
+        if (g_on_init) g_on_init(hdlg);
+        return g_init_focus;
+    }
+    if (message == WM_COMMAND) {
+        if (wparam == IDOK || wparam == IDCANCEL) {
+            g_commands.push_back(wparam);
+            EndDialog(hdlg, static_cast<int16_t>(wparam == IDOK ? 7 : 0));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+LRESULT owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+class Dialogs : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        g_commands.clear();
+        g_init_focus = true;
+        g_on_init = nullptr;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = owner_proc;
+        wc.hInstance = 1;
+        wc.hbrBackground = COLOR_WINDOW + 1;
+        wc.lpszClassName = "dialog_owner";
+        RegisterClass(&wc);
+        owner = CreateWindow("dialog_owner", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, 0, 0, 1, nullptr);
+        ShowWindow(owner, SW_SHOWNORMAL);
+    }
+    // Runs the dialog; `script` runs inside its modal loop once it waits.
+    int run(std::function<void(HWND)> script) {
+        headless::when_idle([script] { script(GetActiveWindow()); });
+        return DialogBox(1, "testdb", owner, test_dialog_proc);
+    }
+    static int focus_id() { return GetDlgCtrlID(GetFocus()); }
+    HWND owner = 0;
+};
+
+TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
+    EXPECT_EQ(DialogBox(1, "nosuchdb", owner, test_dialog_proc), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(Dialogs, OwnerIsDisabledWhileTheDialogRuns) {
+    bool owner_enabled = true;
+    int result = run([&](HWND dlg) {
+        owner_enabled = IsWindowEnabled(owner);
+        EXPECT_EQ(GetParent(dlg), owner);
+        headless::key(VK_RETURN);
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_FALSE(owner_enabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(headless::counts().windows, 1) << "the dialog and its controls are gone";
+}
+
+TEST_F(Dialogs, FocusRuleOfInitDialog) {
+    int first = 0;
+    run([&](HWND dlg) {
+        first = focus_id();
+        headless::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(first, ID_EDIT) << "TRUE puts the focus on the first WS_TABSTOP control";
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{IDCANCEL});
+}
+
+TEST_F(Dialogs, TabWalksTheTabStopsAndEntersTheGroupAtItsCheckedButton) {
+    std::vector<int> seen;
+    run([&](HWND dlg) {
+        auto step = [&](uint16_t mods) {
+            headless::key(VK_TAB, mods);
+            headless::drain();
+            seen.push_back(focus_id());
+        };
+        step(0);
+        step(0);
+        step(0);
+        step(0);
+        step(headless::MOD_SHIFT);
+        headless::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{ID_GREEN, IDOK, IDCANCEL, ID_EDIT, IDCANCEL}));
+}
+
+TEST_F(Dialogs, ArrowsMoveInsideTheGroupAndCheckAutoRadios) {
+    UINT red = 0, green = 1, blue = 0;
+    run([&](HWND dlg) {
+        headless::key(VK_TAB);  // into the group, on Green
+        headless::key(VK_DOWN);
+        headless::drain();
+        blue = IsDlgButtonChecked(dlg, ID_BLUE);
+        headless::key(VK_DOWN);  // wraps to Red: the group ends before OK
+        headless::drain();
+        red = IsDlgButtonChecked(dlg, ID_RED);
+        green = IsDlgButtonChecked(dlg, ID_GREEN);
+        headless::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(blue, 1u);
+    EXPECT_EQ(red, 1u);
+    EXPECT_EQ(green, 0u);
+}
+
+TEST_F(Dialogs, MnemonicsReachTheirControls) {
+    int after_label = 0;
+    UINT blue = 0;
+    run([&](HWND dlg) {
+        headless::key(VK_TAB);  // leave the edit, which wants characters
+        headless::key('N', headless::MOD_ALT);
+        headless::drain();
+        after_label = focus_id();
+        headless::key('B', headless::MOD_ALT);
+        headless::drain();
+        blue = IsDlgButtonChecked(dlg, ID_BLUE);
+        headless::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(after_label, ID_EDIT) << "a label hands the focus to the control after it";
+    EXPECT_EQ(blue, 1u);
+}
+
+TEST_F(Dialogs, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled) {
+    int beeps = 0;
+    run([&](HWND dlg) {
+        EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
+        headless::key(VK_RETURN);
+        headless::drain();
+        beeps = headless::beep_count();
+        EXPECT_TRUE(g_commands.empty());
+        EnableWindow(GetDlgItem(dlg, IDOK), TRUE);
+        headless::key(VK_RETURN);
+    });
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{IDOK});
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Dialogs, CloseBoxIsTheCancelCommand) {
+    int result = run([&](HWND dlg) { headless::close_box(dlg); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{IDCANCEL});
+}
+
+TEST_F(Dialogs, NestedModalLoops) {
+    int inner = -2;
+    int outer = run([&](HWND dlg) {
+        headless::when_idle([] { headless::key(VK_RETURN); });
+        inner = DialogBox(1, "testdb", dlg, test_dialog_proc);
+        EXPECT_TRUE(IsWindowEnabled(dlg)) << "the inner dialog gives its owner back";
+        headless::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(inner, 7);
+    EXPECT_EQ(outer, 0);
+}
+
+TEST_F(Dialogs, ItemHelpersReadNumbers) {
+    struct Case {
+        const char* text;
+        BOOL is_signed;
+        UINT value;
+        BOOL translated;
+    };
+    const Case cases[] = {
+        {"100", FALSE, 100, TRUE},  {" 42 ", TRUE, 42, TRUE},  {"-5", TRUE, 0xFFFB, TRUE},
+        {"-5", FALSE, 0, FALSE},    {"abc", TRUE, 0, FALSE},    {"", TRUE, 0, FALSE},
+        {"12a", TRUE, 0, FALSE},    {"40000", TRUE, 0, FALSE},  {"40000", FALSE, 40000, TRUE},
+        {"99999999", FALSE, 0, FALSE},
+    };
+    run([&](HWND dlg) {
+        for (const Case& c : cases) {
+            SetDlgItemText(dlg, ID_EDIT, c.text);
+            BOOL translated = 2;
+            EXPECT_EQ(GetDlgItemInt(dlg, ID_EDIT, &translated, c.is_signed), c.value) << c.text;
+            EXPECT_EQ(translated, c.translated) << c.text;
+        }
+        SetDlgItemInt(dlg, ID_EDIT, static_cast<UINT>(-7), TRUE);
+        char text[16];
+        GetDlgItemText(dlg, ID_EDIT, text, sizeof text);
+        EXPECT_STREQ(text, "-7");
+        headless::key(VK_ESCAPE);
+    });
+}
+
+}  // namespace
