@@ -1,0 +1,132 @@
+// Drives, current directories, and DOS paths parsed and resolved.
+#include "platform/kernel/dos_view.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/kernel/dos_directory.h"
+#include "platform/kernel/dos_names.h"
+
+namespace dos {
+namespace {
+
+std::string working_directory() {
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
+DosView& DosView::instance() {
+    static DosView view;
+    return view;
+}
+
+bool DosView::is_drive(char letter) const {
+    letter = upper_letter(letter);
+    return letter >= 'A' && letter <= 'Z' && drives().find(letter) != std::string::npos;
+}
+
+std::string DosView::linux_root(char drive) const { return "/"; }
+
+// A working directory that is gone (removed under the process) reads as
+// the root, where the program can still look around.
+DosError DosView::current_directory(char drive, DosPath& out) const {
+    out = DosPath();
+    out.drive = upper_letter(drive);
+    if (!is_drive(out.drive)) return DosError::invalid_drive;
+    std::string cwd = working_directory();
+    if (cwd.empty() || cwd[0] != '/') return DosError::none;
+    std::string parent = linux_root(out.drive);
+    for (size_t start = 1; start < cwd.size();) {
+        size_t end = cwd.find('/', start);
+        if (end == std::string::npos) end = cwd.size();
+        if (end > start) {
+            std::string name = cwd.substr(start, end - start);
+            out.components.push_back({DosDirectory::short_name_in(parent, name), name});
+            parent = join(parent, name);
+        }
+        start = end + 1;
+    }
+    return DosError::none;
+}
+
+DosError DosView::parse(std::string_view oem, Last last, DosPath& out) const {
+    const bool file = last == Last::file;
+    char drive = current_drive();
+    if (oem.size() >= 2 && oem[1] == ':') {
+        drive = upper_letter(oem[0]);
+        if (!is_drive(drive)) return DosError::invalid_drive;
+        oem.remove_prefix(2);
+    }
+    if (oem.empty() || !is_separator(oem[0])) {
+        if (DosError e = current_directory(drive, out); e != DosError::none) return e;
+    } else {
+        out = DosPath();
+        out.drive = drive;
+        oem.remove_prefix(1);
+    }
+    if (oem.empty()) return file ? DosError::file_not_found : DosError::none;
+
+    for (size_t start = 0;;) {
+        size_t end = start;
+        while (end < oem.size() && !is_separator(oem[end])) ++end;
+        std::string_view piece = oem.substr(start, end - start);
+        bool is_last = end >= oem.size();
+        DosError bad = is_last && file ? DosError::file_not_found : DosError::path_not_found;
+        if (piece.empty()) {
+            // Only a trailing separator after a directory may leave it empty.
+            if (!is_last || file) return bad;
+        } else if (piece == ".") {
+            if (is_last && file) return bad;
+        } else if (piece == "..") {
+            if (out.components.empty() || (is_last && file)) return bad;
+            out.components.pop_back();
+        } else {
+            std::string name;
+            if (!normalize_component(piece, false, name)) return bad;
+            out.components.push_back({name, {}});
+        }
+        if (is_last) break;
+        start = end + 1;
+    }
+    return DosError::none;
+}
+
+DosError DosView::resolve_directory(const DosPath& dir, std::string& linux_path) const {
+    if (!is_drive(dir.drive)) return DosError::invalid_drive;
+    std::string path = linux_root(dir.drive);
+    for (const DosComponent& c : dir.components) {
+        std::string name = c.linux_name;
+        if (name.empty() && !DosDirectory::lookup(path, c.dos, name)) return DosError::path_not_found;
+        path = join(path, name);
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::path_not_found;
+    linux_path = path;
+    return DosError::none;
+}
+
+DosError DosView::change_directory(const DosPath& dir) {
+    std::string linux_path;
+    if (DosError e = resolve_directory(dir, linux_path); e != DosError::none) return e;
+    if (chdir(linux_path.c_str()) != 0) return error_from_errno(errno, DosError::path_not_found);
+    return DosError::none;
+}
+
+}  // namespace dos

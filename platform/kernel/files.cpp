@@ -1,0 +1,190 @@
+// KERNEL's file calls over the DOS view: OpenFile with its styles and its
+// OFSTRUCT, and _lread, _lwrite, _lclose on the task's file handles.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/kernel/dos_charset.h"
+#include "platform/kernel/dos_directory.h"
+#include "platform/kernel/dos_handles.h"
+#include "platform/kernel/dos_names.h"
+#include "platform/kernel/dos_view.h"
+#include "platform/kernel/journal.h"
+#include "platform/win16.h"
+
+using dos::DosError;
+
+namespace {
+
+HFILE fail(OFSTRUCT* of, DosError error) {
+    of->nErrCode = static_cast<WORD>(error);
+    return HFILE_ERROR;
+}
+
+// Where a parsed file name lives on Linux, and what is there now.
+struct Target {
+    std::string path;
+    bool exists = false;  // there is an entry of that name
+    bool stated = false;  // and it leads somewhere (not a dangling link)
+    struct stat st {};
+};
+
+DosError locate(const dos::DosPath& name, Target& t) {
+    std::string dir;
+    if (DosError e = dos::DosView::instance().resolve_directory(name.parent(), dir); e != DosError::none) return e;
+    const std::string& component = name.components.back().dos;
+    std::string linux_name;
+    t.exists = dos::DosDirectory::lookup(dir, component, linux_name);
+    // Names the program creates are lower case on disk, as DOS names are
+    // on Linux.
+    if (!t.exists) linux_name = dos::lower_ascii(dos::oem_to_utf8(component));
+    t.path = dir.back() == '/' ? dir + linux_name : dir + '/' + linux_name;
+    t.stated = t.exists && stat(t.path.c_str(), &t.st) == 0;
+    return DosError::none;
+}
+
+// Only regular files are files: a directory, a device or a pipe of that
+// name is refused, and never opened in a way that could block.
+DosError finish_open(int fd, int& out) {
+    if (fd < 0) return dos::error_from_errno(errno, DosError::access_denied);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return DosError::access_denied;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out = fd;
+    return DosError::none;
+}
+
+DosError open_existing(const Target& t, UINT access, int& fd) {
+    if (!t.stated) return DosError::file_not_found;
+    if (!S_ISREG(t.st.st_mode)) return DosError::access_denied;
+    if (access != OF_READ && dos::is_read_only(t.st)) return DosError::access_denied;
+    int flags = access == OF_READ ? O_RDONLY : access == OF_WRITE ? O_WRONLY : O_RDWR;
+    return finish_open(open(t.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY), fd);
+}
+
+// Creating truncates an existing file; a new one is made only where no
+// entry is, so that a link dangling out of the directory is not followed.
+DosError create(const Target& t, int& fd) {
+    int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (t.exists) {
+        if (!t.stated || !S_ISREG(t.st.st_mode) || dos::is_read_only(t.st)) return DosError::access_denied;
+    } else {
+        flags |= O_EXCL | O_NOFOLLOW;
+    }
+    return finish_open(open(t.path.c_str(), flags, 0666), fd);
+}
+
+}  // namespace
+
+// OF_REOPEN takes the name from szPathName, anything else from `name`
+// (ANSI, converted to OEM as Windows does). szPathName receives the full
+// upper-case OEM name, or stays empty when that does not fit in its 128
+// bytes; it is never cut. OF_PARSE stops after that and returns 0. The
+// share modes, OF_PROMPT, OF_CANCEL and OF_VERIFY ask for nothing here.
+HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
+    JOURNAL("OpenFile", style);
+    if (!of) return HFILE_ERROR;
+    const bool reopen = (style & OF_REOPEN) != 0;
+    std::string oem;
+    if (reopen) {
+        if (!std::memchr(of->szPathName, 0, sizeof of->szPathName)) of->szPathName[0] = 0;
+        oem = of->szPathName;
+    } else {
+        if (name) {
+            std::string buffer(std::strlen(name) + 1, '\0');
+            AnsiToOemBuff(name, &buffer[0], static_cast<UINT>(std::min<size_t>(buffer.size(), 0xFFFF)));
+            oem = buffer.c_str();
+        }
+        of->szPathName[0] = 0;
+    }
+    of->cBytes = sizeof(OFSTRUCT);
+    of->fFixedDisk = 1;
+    of->nErrCode = 0;
+    std::memset(of->reserved, 0, sizeof of->reserved);
+
+    dos::DosPath path;
+    if (DosError e = dos::DosView::instance().parse(oem, dos::DosView::Last::file, path); e != DosError::none)
+        return fail(of, e);
+    std::string full = path.text();
+    if (full.size() >= sizeof of->szPathName) return fail(of, DosError::path_not_found);
+    std::memcpy(of->szPathName, full.c_str(), full.size() + 1);
+    if (style & OF_PARSE) return 0;
+
+    Target target;
+    if (DosError e = locate(path, target); e != DosError::none) return fail(of, e);
+
+    if (style & OF_DELETE) {
+        if (!target.exists) return fail(of, DosError::file_not_found);
+        if (target.stated && S_ISDIR(target.st.st_mode)) return fail(of, DosError::access_denied);
+        if (unlink(target.path.c_str()) != 0) return fail(of, dos::error_from_errno(errno));
+        return 1;
+    }
+
+    UINT access = style & 0x0003;
+    if (access == 0x0003) return fail(of, DosError::invalid_access);
+    int fd = -1;
+    DosError e = (style & OF_CREATE) ? create(target, fd) : open_existing(target, access, fd);
+    if (e != DosError::none) return fail(of, e);
+
+    dos::DosHandles& handles = dos::DosHandles::instance();
+    HFILE handle = handles.add(fd);
+    if (!handle) {
+        close(fd);
+        return fail(of, DosError::too_many_open_files);
+    }
+    // OF_EXIST opens and closes again; the handle it had is the result.
+    if (style & OF_EXIST) handles.close(handle);
+    return handle;
+}
+
+// Reads until `count` bytes or the end of the file: a short count is the
+// end of the file.
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    JOURNAL("_lread", file, count);
+    int fd = dos::DosHandles::instance().fd(file);
+    if (fd < 0 || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    auto* bytes = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = read(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? done : static_cast<UINT>(HFILE_ERROR);
+        if (n == 0) break;
+        done = static_cast<UINT>(done + n);
+    }
+    return done;
+}
+
+// A count of 0 cuts the file at the current position, as DOS's write does.
+// A disk that fills up gives the count that was written.
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+    JOURNAL("_lwrite", file, count);
+    int fd = dos::DosHandles::instance().fd(file);
+    if (fd < 0 || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (count == 0) {
+        off_t at = lseek(fd, 0, SEEK_CUR);
+        return at >= 0 && ftruncate(fd, at) == 0 ? 0 : static_cast<UINT>(HFILE_ERROR);
+    }
+    const auto* bytes = static_cast<const char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done ? done : static_cast<UINT>(HFILE_ERROR);
+        done = static_cast<UINT>(done + n);
+    }
+    return done;
+}
+
+HFILE _lclose(HFILE file) {
+    JOURNAL("_lclose", file);
+    return dos::DosHandles::instance().close(file) ? 0 : HFILE_ERROR;
+}
