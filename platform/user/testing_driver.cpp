@@ -206,26 +206,37 @@ bool save_png(HWND hwnd, const std::string& path) {
     if (!hwnd) {
         int sw, sh;
         screen().screen_size(sw, sh);
-        gdi::Surface all(sw, sh, 0x008080);
+        auto all = std::make_shared<gdi::Surface>(sw, sh, 0x008080);
+        HDC hdc = gdi::create_display_dc(all, POINT{0, 0}, RECT{0, 0, static_cast<int16_t>(sw), static_cast<int16_t>(sh)});
+        SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(255, 255, 255));
         auto tops = user::top_levels();
         for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
             user::Window* w = user::find(*it);
             if (!w || !w->surface || !user::is_really_visible(*w)) continue;
+            // A plain grey frame and a navy caption with the title stand in
+            // for the desktop's decorations.
+            int b = user::border_of(*w), c = user::caption_of(*w);
+            RECT frame = w->rect;
+            FillRect(hdc, &frame, GetSysColorBrush(COLOR_BTNFACE));
+            FrameRect(hdc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
+            if (c) {
+                RECT caption{static_cast<int16_t>(frame.left + b), static_cast<int16_t>(frame.top + b),
+                             static_cast<int16_t>(frame.right - b), static_cast<int16_t>(frame.top + b + c)};
+                FillRect(hdc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
+                DrawText(hdc, w->text.c_str(), -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            }
             POINT o = user::client_origin_on_screen(*w);
             int oy = o.y - user::menu_bar_height(*w);
-            int b = user::border_of(*w), c = user::caption_of(*w);
-            // A plain frame and caption stand in for the desktop's.
-            for (int y = w->rect.top; y < w->rect.bottom; ++y)
-                for (int x = w->rect.left; x < w->rect.right; ++x)
-                    if (x >= 0 && y >= 0 && x < sw && y < sh)
-                        all.set_pixel(x, y, (y < w->rect.top + b + c && y >= w->rect.top + b) ? 0x000080 : 0xC0C0C0);
             for (int y = 0; y < w->surface->height(); ++y)
                 for (int x = 0; x < w->surface->width(); ++x) {
                     int sx = o.x + x, sy = oy + y;
-                    if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) all.set_pixel(sx, sy, w->surface->pixel(x, y));
+                    if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) all->set_pixel(sx, sy, w->surface->pixel(x, y));
                 }
         }
-        return all.write_png(path);
+        gdi::delete_display_dc(hdc);
+        return all->write_png(path);
     }
     user::Window* w = user::find(hwnd);
     if (!w) return false;
