@@ -1060,6 +1060,10 @@ void MapDialogRect(HWND dialog, RECT* rect);
 LONG GetDialogBaseUnits();
 int DlgDirList(HWND dialog, LPSTR spec, int16_t list_id, int16_t static_id, UINT attributes);
 BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int16_t list_id);
+// The bounded form: at most capacity - 1 characters and a NUL. DlgDirSelect
+// is DlgDirSelectEx with a capacity of 16 (a file specification; an 8.3
+// name with its '\' or a drive with its ':' always fits in 15).
+BOOL DlgDirSelectEx(HWND dialog, LPSTR buffer, int capacity, int16_t list_id);
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 void MessageBeep(UINT kind);
