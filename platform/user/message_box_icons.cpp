@@ -1,6 +1,6 @@
 // The message box pictures, drawn pixel by pixel: each shape is a test of
-// whether a pixel's centre lies inside it, outlined in black where an
-// inside pixel touches an outside one; the symbols are small pixel maps.
+// whether a pixel's centre lies inside it, outlined in black where an inside
+// pixel touches an outside one (diagonals too); symbols are small pixel maps.
 #include "platform/user/message_box_icons.h"
 
 #include <cmath>
@@ -27,21 +27,25 @@ bool triangle(int x, int y) {
 
 bool disc(int x, int y) { return in_circle(x, y, 16.0, 16.0, 15.0); }
 
+bool in_triangle(double px, double py, double ax, double ay, double bx, double by, double cx, double cy) {
+    auto side = [&](double x0, double y0, double x1, double y1) { return (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0); };
+    double d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
+    bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
 // A round speech balloon with its tail running down to the lower left.
 bool balloon(int x, int y) {
-    if (in_circle(x, y, 16.5, 13.5, 13.0)) return true;
-    // The tail: a triangle from the balloon's lower left to (4, 31).
-    if (y < 22 || y > 31) return false;
-    double t = (y - 22) / 9.0;
-    double left = 9.0 + (4.0 - 9.0) * t, right = 15.0 + (4.0 - 15.0) * t;
-    return x + 0.5 >= left && x + 0.5 <= right + 0.5;
+    return in_circle(x, y, 16.0, 14.0, 13.4) || in_triangle(x + 0.5, y + 0.5, 6.0, 21.0, 13.0, 26.0, 3.0, 31.5);
 }
 
 void draw_shape(HDC hdc, int ox, int oy, Shape shape, COLORREF fill) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             if (!shape(x, y)) continue;
-            bool edge = !shape(x - 1, y) || !shape(x + 1, y) || !shape(x, y - 1) || !shape(x, y + 1);
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) edge = edge || !shape(x + dx, y + dy);
             SetPixel(hdc, static_cast<int16_t>(ox + x), static_cast<int16_t>(oy + y), edge ? RGB(0, 0, 0) : fill);
         }
 }
@@ -97,7 +101,7 @@ void draw_message_box_icon(HDC hdc, int x, int y, UINT style) {
             break;
         case MB_ICONQUESTION:
             draw_shape(hdc, x, y, balloon, RGB(255, 255, 255));
-            draw_symbol(hdc, x, y, question_mark, rows_of(question_mark), 17, 7, RGB(0, 0, 255));
+            draw_symbol(hdc, x, y, question_mark, rows_of(question_mark), 16, 8, RGB(0, 0, 255));
             break;
         case MB_ICONEXCLAMATION:
             draw_shape(hdc, x, y, triangle, RGB(255, 255, 0));
@@ -105,7 +109,7 @@ void draw_message_box_icon(HDC hdc, int x, int y, UINT style) {
             break;
         case MB_ICONASTERISK:
             draw_shape(hdc, x, y, balloon, RGB(255, 255, 255));
-            draw_symbol(hdc, x, y, information_mark, rows_of(information_mark), 17, 7, RGB(0, 0, 255));
+            draw_symbol(hdc, x, y, information_mark, rows_of(information_mark), 16, 8, RGB(0, 0, 255));
             break;
     }
 }
