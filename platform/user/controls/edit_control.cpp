@@ -470,7 +470,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             return 0;
         case WM_KEYDOWN:
             key_down(hwnd, *s, wparam);
-            return 0;
+            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_CHAR:
             char_typed(hwnd, *s, static_cast<unsigned char>(wparam));
             return 0;

@@ -115,8 +115,10 @@ int sorted_position(const ListState& s, const char* text) {
 
 int insert_at(HWND hwnd, ListState& s, int index, const char* text) {
     s.items.insert(s.items.begin() + index, text ? text : "");
+    // The selection moves along with its entry; without one the caret
+    // stays where it is, so that filling a list leaves it at the top.
     if (s.selection >= index) ++s.selection;
-    if (s.caret >= index && count_of(s) > 1) ++s.caret;
+    if (s.selection >= 0 && s.caret >= index) ++s.caret;
     refresh(hwnd, s);
     return index;
 }
@@ -533,7 +535,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
             return 0;
         case WM_KEYDOWN:
             key_down(hwnd, *s, wparam);
-            return 0;
+            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_CHAR:
             char_typed(hwnd, *s, static_cast<unsigned char>(wparam));
             return 0;
