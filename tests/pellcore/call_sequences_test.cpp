@@ -24,6 +24,9 @@ struct SequenceCase {
     std::vector<std::string> expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
+
 const COLORREF BLUE = RGB(0, 0, 255);
 
 const SequenceCase sequence_cases[] = {
