@@ -1,0 +1,27 @@
+// The CUPS destinations as printers: listed only when a scheduler can be
+// reached (CUPS_SERVER is set or the local socket exists), so that looking
+// for printers never waits on a machine without one. A job is rendered to
+// a temporary PDF and submitted to the queue at ENDDOC.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/printers/page_setup.h"
+
+namespace printers {
+
+struct CupsDestination {
+    std::string name;  // "queue" or "queue/instance"
+    bool is_default = false;
+    Paper paper = Paper::letter;  // from the queue's default media
+};
+
+bool cups_scheduler_reachable();
+// Empty without a scheduler or without libcups.
+std::vector<CupsDestination> cups_destinations();
+std::unique_ptr<gdi::Device> make_cups_device(const std::string& destination, const PageSetup& setup);
+
+}  // namespace printers

@@ -1,0 +1,142 @@
+// The PDF-making device: text runs and the page raster into a PdfDocument,
+// and the "PDF file" printer that keeps the result in the current directory.
+#include "platform/printers/pdf_device.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/printers/file_names.h"
+
+namespace printers {
+namespace {
+
+// The printer's own font: DejaVu Sans Mono at 10 points, a typewriter face
+// as printers of the time had built in.
+constexpr int device_font_em = -(10 * device_dpi + 36) / 72;
+
+const char* program_name() {
+    const char* name = program_invocation_short_name;
+    return name && *name ? name : "vorle";
+}
+
+class PdfFileDevice : public PdfDevice {
+public:
+    using PdfDevice::PdfDevice;
+    ~PdfFileDevice() override { abandon_job(); }
+
+protected:
+    FILE* open_output(const std::string& document, std::string& path) override {
+        return create_new_file(output_directory(), safe_document_name(document), ".pdf", path);
+    }
+    int deliver(const std::string& path, const std::string&) override {
+        std::fprintf(stderr, "%s: printed to %s\n", program_name(), path.c_str());
+        return 1;
+    }
+};
+
+}  // namespace
+
+std::string output_directory() {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer)) return buffer;
+    return ".";
+}
+
+gdi::Surface* PdfDevice::surface() { return printing() ? m_document.raster() : nullptr; }
+
+// Stock fonts stand for the device's own font; fonts that the program
+// made keep their face, whose size is already in device units.
+const gdi::FontFace* PdfDevice::device_face(const gdi::Object& font) {
+    if (!font.stock && font.face) return nullptr;
+    static auto face = gdi::face_for(gdi::FaceFamily::mono, false, false, device_font_em);
+    return face.get();
+}
+
+bool PdfDevice::draw_text(const gdi::Dc& dc, int x, int y, const char* text, int count) {
+    if (!printing() || count == 0) return true;
+    const gdi::Object* font = gdi::find_object(dc.state.font, gdi::ObjectKind::font);
+    const gdi::FontFace* face = font ? device_face(*font) : nullptr;
+    if (!face && font) face = font->face.get();
+    if (!face) face = device_face(gdi::Object{});
+    TextRun run;
+    run.x = x + dc.origin_x + dc.state.viewport_x;
+    run.y = y + dc.origin_y + dc.state.viewport_y;
+    run.width = face->text_width(text, count);
+    run.height = face->height();
+    run.ascent = face->ascent();
+    run.em = face->height() - face->internal_leading();
+    run.family = face->family();
+    run.bold = font && !font->stock && font->weight >= 600;
+    run.italic = font && !font->stock && font->italic;
+    run.ink = gdi::pixel_from_colorref(dc.state.text_colour);
+    run.opaque = dc.state.bk_mode == OPAQUE;
+    run.paper = gdi::pixel_from_colorref(dc.state.bk_colour);
+    run.clip = dc.state.clip;
+    run.utf8 = utf8_of_ansi(text, static_cast<size_t>(count));
+    m_document.add_text(std::move(run));
+    return true;
+}
+
+DeviceCaps PdfDevice::caps() const {
+    DeviceCaps c;
+    c.width = page_width_dots(m_setup);
+    c.height = page_height_dots(m_setup);
+    c.width_mm = page_width_mm(m_setup);
+    c.height_mm = page_height_mm(m_setup);
+    c.banding = false;
+    c.bits_per_pixel = 24;
+    return c;
+}
+
+int PdfDevice::open_document(const std::string& name) {
+    m_name = name;
+    FILE* file = open_output(name, m_path);
+    if (!file) return errno == ENOSPC || errno == EDQUOT ? SP_OUTOFDISK : SP_ERROR;
+    if (!m_document.open(file, m_setup, utf8_of_ansi(name.data(), name.size()))) {
+        drop(m_path);
+        return SP_ERROR;
+    }
+    return 1;
+}
+
+int PdfDevice::finish_page() { return m_document.end_page(); }
+
+// A page drawn on but never ended with NEWFRAME is printed too; a job
+// with no page at all leaves no file.
+int PdfDevice::finish_document() {
+    if (m_document.page_has_content()) {
+        int r = m_document.end_page();
+        if (r <= 0) {
+            discard_document();
+            return r;
+        }
+    }
+    if (m_document.pages() == 0) {
+        discard_document();
+        return 1;
+    }
+    int r = m_document.close();
+    if (r <= 0) {
+        drop(m_path);
+        return r;
+    }
+    return deliver(m_path, m_name);
+}
+
+void PdfDevice::discard_document() {
+    m_document.abandon();
+    drop(m_path);
+}
+
+void PdfDevice::drop(const std::string& path) {
+    if (!path.empty()) ::unlink(path.c_str());
+    m_path.clear();
+}
+
+std::unique_ptr<gdi::Device> make_pdf_file_device(const PageSetup& setup) {
+    return std::make_unique<PdfFileDevice>(setup);
+}
+
+}  // namespace printers

@@ -1,0 +1,195 @@
+// cairo's PDF surface at 72 points an inch, scaled so that drawing happens
+// in the printer's 300-dpi device units.
+#include "platform/printers/pdf_document.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+namespace printers {
+
+int write_chunk(void* closure, const unsigned char* data, unsigned int length) {
+    auto* doc = static_cast<PdfDocument*>(closure);
+    if (!doc->m_file || std::fwrite(data, 1, length, doc->m_file) != length) {
+        doc->m_write_failed = true;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+namespace {
+
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<cairo_status_t>(write_chunk(closure, data, length));
+}
+
+constexpr double points_per_dot = 72.0 / device_dpi;
+
+void set_colour(cairo_t* cr, uint32_t pixel) {
+    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+}
+
+bool all_white(const gdi::Surface& s) {
+    const uint32_t* p = s.data();
+    size_t n = static_cast<size_t>(s.width()) * s.height();
+    for (size_t i = 0; i < n; ++i)
+        if ((p[i] & 0x00FFFFFF) != 0x00FFFFFF) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string utf8_of_ansi(const char* text, size_t count) {
+    std::string out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t cp = gdi::unicode_of_ansi(static_cast<uint8_t>(text[i]));
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+PdfDocument::~PdfDocument() {
+    abandon();
+    for (auto& entry : m_faces) cairo_font_face_destroy(entry.second);
+}
+
+bool PdfDocument::open(FILE* file, const PageSetup& setup, const std::string& title) {
+    abandon();
+    m_file = file;
+    m_write_failed = false;
+    m_setup = setup;
+    m_pages = 0;
+    m_surface = cairo_pdf_surface_create_for_stream(write_to_file, this, page_width_points(setup),
+                                                    page_height_points(setup));
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        abandon();
+        return false;
+    }
+    cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    m_cr = cairo_create(m_surface);
+    return true;
+}
+
+gdi::Surface* PdfDocument::raster() {
+    if (!is_open()) return nullptr;
+    if (!m_raster_used) {
+        m_raster = gdi::Surface(page_width_dots(m_setup), page_height_dots(m_setup));
+        m_raster_used = true;
+    }
+    return &m_raster;
+}
+
+cairo_font_face_t* PdfDocument::font_face(gdi::FaceFamily family, bool bold, bool italic) {
+    auto key = std::make_tuple(family, bold, italic);
+    auto it = m_faces.find(key);
+    if (it != m_faces.end()) return it->second;
+    FcPattern* pattern = FcPatternCreate();
+    const char* name = family == gdi::FaceFamily::mono ? "DejaVu Sans Mono" : "DejaVu Sans";
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    m_faces.emplace(key, face);
+    return face;
+}
+
+void PdfDocument::draw_raster() {
+    if (!m_raster_used) return;
+    if (!all_white(m_raster)) {
+        cairo_surface_t* image = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(m_raster.data()), CAIRO_FORMAT_RGB24, m_raster.width(),
+            m_raster.height(), m_raster.width() * 4);
+        cairo_set_source_surface(m_cr, image, 0, 0);
+        cairo_paint(m_cr);
+        cairo_surface_destroy(image);
+    }
+    m_raster = gdi::Surface();
+    m_raster_used = false;
+}
+
+void PdfDocument::draw_run(const TextRun& run) {
+    cairo_save(m_cr);
+    // Printer DCs clip to the whole plane unless told otherwise; cairo's
+    // fixed-point coordinates cannot take such a rectangle, so only a real
+    // clip is applied.
+    constexpr int reach = 1 << 20;
+    const gdi::Box& c = run.clip;
+    if (c.left > -reach && c.top > -reach && c.right < reach && c.bottom < reach) {
+        cairo_rectangle(m_cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
+        cairo_clip(m_cr);
+    }
+    if (run.opaque) {
+        set_colour(m_cr, run.paper);
+        cairo_rectangle(m_cr, run.x, run.y, run.width, run.height);
+        cairo_fill(m_cr);
+    }
+    set_colour(m_cr, run.ink);
+    cairo_set_font_face(m_cr, font_face(run.family, run.bold, run.italic));
+    cairo_set_font_size(m_cr, run.em);
+    cairo_move_to(m_cr, run.x, run.y + run.ascent);
+    cairo_show_text(m_cr, run.utf8.c_str());
+    cairo_restore(m_cr);
+}
+
+int PdfDocument::end_page() {
+    if (!is_open()) return SP_ERROR;
+    cairo_save(m_cr);
+    cairo_scale(m_cr, points_per_dot, points_per_dot);
+    draw_raster();
+    for (const TextRun& run : m_runs) draw_run(run);
+    cairo_restore(m_cr);
+    m_runs.clear();
+    cairo_show_page(m_cr);
+    ++m_pages;
+    return m_write_failed || cairo_status(m_cr) != CAIRO_STATUS_SUCCESS ? SP_OUTOFDISK : 1;
+}
+
+int PdfDocument::close() {
+    if (!is_open()) return SP_ERROR;
+    cairo_destroy(m_cr);
+    m_cr = nullptr;
+    cairo_surface_finish(m_surface);
+    bool ok = !m_write_failed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    if (m_file && std::fclose(m_file) != 0) ok = false;
+    m_file = nullptr;
+    m_runs.clear();
+    m_raster = gdi::Surface();
+    m_raster_used = false;
+    return ok ? 1 : SP_OUTOFDISK;
+}
+
+void PdfDocument::abandon() {
+    if (m_cr) cairo_destroy(m_cr);
+    m_cr = nullptr;
+    if (m_surface) {
+        // Finishing would write the rest of the document; nothing more
+        // may reach the file, which the caller removes.
+        FILE* file = m_file;
+        m_file = nullptr;
+        cairo_surface_finish(m_surface);
+        cairo_surface_destroy(m_surface);
+        m_surface = nullptr;
+        m_file = file;
+    }
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+    m_runs.clear();
+    m_raster = gdi::Surface();
+    m_raster_used = false;
+}
+
+}  // namespace printers

@@ -1,0 +1,83 @@
+// One print job as a PDF, drawn with cairo: text runs become real PDF
+// text in a DejaVu face, and whatever GDI rasterized on the page (shapes,
+// bitmaps) goes under the text as one image per page.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/surface.h"
+#include "platform/printers/page_setup.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+
+namespace printers {
+
+// A piece of text as TextOut placed it, in device units of the page.
+struct TextRun {
+    int x = 0, y = 0;              // top-left of the cell
+    int width = 0, height = 0, ascent = 0;
+    double em = 0;                 // font size in device units
+    gdi::FaceFamily family = gdi::FaceFamily::mono;
+    bool bold = false, italic = false;
+    uint32_t ink = 0;              // 0x00RRGGBB
+    bool opaque = false;
+    uint32_t paper = 0x00FFFFFF;   // background of an opaque cell
+    gdi::Box clip;
+    std::string utf8;
+};
+
+class PdfDocument {
+public:
+    PdfDocument() = default;
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+    ~PdfDocument();
+
+    // Starts a document written to `file`, which the document closes.
+    // `title` (UTF-8) goes into the PDF's information.
+    bool open(FILE* file, const PageSetup& setup, const std::string& title);
+    bool is_open() const { return m_surface != nullptr; }
+
+    void add_text(TextRun run) { m_runs.push_back(std::move(run)); }
+    // The page's pixels, made white on first use.
+    gdi::Surface* raster();
+    bool page_has_content() const { return !m_runs.empty() || m_raster_used; }
+    int pages() const { return m_pages; }
+
+    // Each returns an escape result: 1, or SP_OUTOFDISK when writing failed.
+    int end_page();
+    int close();
+    // Stops writing and closes the file; the caller removes it.
+    void abandon();
+
+private:
+    cairo_font_face_t* font_face(gdi::FaceFamily family, bool bold, bool italic);
+    void draw_raster();
+    void draw_run(const TextRun& run);
+
+    FILE* m_file = nullptr;
+    bool m_write_failed = false;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    PageSetup m_setup;
+    int m_pages = 0;
+    std::vector<TextRun> m_runs;
+    gdi::Surface m_raster;
+    bool m_raster_used = false;
+    std::map<std::tuple<gdi::FaceFamily, bool, bool>, cairo_font_face_t*> m_faces;
+
+    friend int write_chunk(void*, const unsigned char*, unsigned int);
+};
+
+// Code page 1252 text as UTF-8.
+std::string utf8_of_ansi(const char* text, size_t count);
+
+}  // namespace printers
