@@ -1,0 +1,60 @@
+// The edit control's inside, shared by its two files: the per-window state
+// and the editing operations that the window procedure calls.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/user/window_manager.h"
+
+namespace user::edit {
+
+constexpr size_t default_limit = 30000;
+constexpr int margin = 2;  // pixels between the client edge and the text
+
+struct EditState : ExtraState {
+    std::string text;
+    size_t limit = default_limit;
+    size_t anchor = 0;  // the fixed end of the selection
+    size_t caret = 0;   // the moving end, where the caret is
+    size_t first = 0;   // first visible character
+    HFONT font = 0;
+    std::array<int, 256> advance{};
+    int height = 16;
+    bool focused = false;
+    bool modified = false;
+    bool tracking = false;
+
+    size_t low() const { return std::min(anchor, caret); }
+    size_t high() const { return std::max(anchor, caret); }
+    bool has_selection() const { return anchor != caret; }
+};
+
+EditState* state_of(HWND hwnd);
+DWORD style_of(HWND hwnd);
+HFONT font_or_system(const EditState& s);
+void measure(EditState& s);  // the font's advances and height
+std::string shown(HWND hwnd, const EditState& s);
+int width_of(HWND hwnd, const EditState& s, size_t from, size_t to);
+int text_top(HWND hwnd, const EditState& s);
+int char_x(HWND hwnd, const EditState& s, size_t i);
+size_t index_at(HWND hwnd, const EditState& s, int x);
+void scroll_to_caret(HWND hwnd, EditState& s);
+void refresh(HWND hwnd);
+void notify(HWND hwnd, WORD code);
+void changed(HWND hwnd);  // EN_UPDATE, then EN_CHANGE
+void convert_case(HWND hwnd, std::string& text);
+bool replace_selection(HWND hwnd, EditState& s, std::string insert, bool by_user);
+void move_caret(HWND hwnd, EditState& s, size_t to, bool extend);
+
+// What the user and the clipboard messages do; each may send
+// notifications that run the parent.
+void copy(const EditState& s);
+void cut(HWND hwnd, EditState& s);
+void paste(HWND hwnd, EditState& s);
+void key_down(HWND hwnd, EditState& s, WPARAM vk);
+void char_typed(HWND hwnd, EditState& s, unsigned char ch);
+void button_down(HWND hwnd, POINT p, bool double_click);
+
+}  // namespace user::edit
