@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gdi/text.h"
 #include "platform/user/controls/edit_state.h"
 
 namespace user::edit {
@@ -41,17 +42,15 @@ HFONT font_or_system(const EditState& s) {
 }
 
 // The font's advances, so that positions need no DC: GDI's text width is
-// the plain sum of the characters' advances.
+// the plain sum of the characters' advances. Read from the face itself, so
+// that measuring leaves no trace in the call journal.
 void measure(EditState& s) {
     HDC dc = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(dc, font_or_system(s));
-    for (int c = 0; c < 256; ++c) {
-        char ch = static_cast<char>(c);
-        s.advance[c] = LOWORD(GetTextExtent(dc, &ch, 1));
+    if (const gdi::FontFace* face = gdi::face_of(dc)) {
+        for (int c = 0; c < 256; ++c) s.advance[c] = face->advance(static_cast<uint8_t>(c));
+        s.height = face->height() > 0 ? face->height() : 16;
     }
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    s.height = tm.tmHeight > 0 ? tm.tmHeight : 16;
     SelectObject(dc, old);
     DeleteDC(dc);
 }
