@@ -2,6 +2,7 @@
 // window and runs the accelerator message loop until the window is gone.
 #include "app/winmain.h"
 
+#include "dialog_library/file_object.h"
 #include "window_classes/window_classes.h"
 
 HINSTANCE g_instance = 0;
@@ -27,9 +28,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     // Later copies of the program use the class the first copy registered.
     if (!hPrevInstance) window_class.register_class();
 
-    // The file object gets its message caption (the title text) and the
-    // instance here, so that file messages carry the main window's title.
+    // File messages carry the main window's title.
+    g_filedb.message_caption = TITLE_TEXT;
     g_instance = hInstance;
+    g_filedb.instance = hInstance;
 
     main_window.set_title(TITLE_TEXT);
     main_window.create_window();
