@@ -197,6 +197,7 @@ TEST_F(RunTestDialog, KeyboardOnly)
         [] {
             EXPECT_EQ(GetFocus(), item(ID_DICE_FOUR));
             EXPECT_EQ(checked_dice(), 4) << "arrows check the auto radio buttons";
+            screenshot("run_test_dice_focus");
             headless::key(VK_TAB);
         },
         [] {
@@ -205,6 +206,7 @@ TEST_F(RunTestDialog, KeyboardOnly)
         },
         [] {
             EXPECT_EQ(rolls_text(), "2500") << "the field's text was selected and is replaced";
+            screenshot("run_test_rolls_typed");
             EXPECT_TRUE(ok_enabled());
             EXPECT_EQ(g_roll_times, 100) << "nothing is stored before OK";
             headless::key(VK_RETURN);
@@ -339,6 +341,7 @@ TEST_F(RunTestDialog, RollsFieldBounds)
                     EXPECT_GE(rolls_text().size(), 6u);
                 }
                 EXPECT_EQ(ok_enabled(), c.ok);
+                if (std::string(c.text) == "abc") screenshot("run_test_ok_disabled");
                 headless::key(VK_RETURN);
                 if (!c.ok) {
                     headless::key('O', display::MOD_ALT);
