@@ -1,0 +1,281 @@
+// The File menu end to end on the headless screen: the results state as a
+// table of (state before, event, state after), saving twice, a wrong file
+// clearing the window, counters that travel through Open and Save as, and
+// the dialogs as the commands set them up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dice_test.h"
+#include "app/winmain.h"
+#include "dialog_library/file_object.h"
+#include "platform/kernel/journal.h"
+#include "platform/testing.h"
+#include "resources/pelldlg_ids.h"
+#include "resources/vorle_ids.h"
+#include "tests/support/file_dialog_support.h"
+
+namespace {
+
+const COLORREF WHITE = RGB(255, 255, 255);
+const COLORREF BLUE = RGB(0, 0, 255);
+constexpr uint16_t ALT = 4;
+constexpr uint16_t CTRL = 2;
+
+std::vector<uint8_t> results_image(uint8_t state, uint8_t sides, uint8_t dice, const std::vector<uint16_t>& counts)
+{
+    std::vector<uint8_t> bytes{0x84, 0x0B, state, sides, dice, 100, 0};
+    for (int i = 0; i < SUM_COUNT_SLOTS; ++i) {
+        uint16_t count = i < static_cast<int>(counts.size()) ? counts[i] : 0;
+        bytes.push_back(static_cast<uint8_t>(count));
+        bytes.push_back(static_cast<uint8_t>(count >> 8));
+    }
+    return bytes;
+}
+
+class FileMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless::reset();
+        g_filedb.close();
+        g_filedb.path[0] = 0;
+        g_results_state = RESULTS_NONE;
+        journal::start();
+    }
+    void TearDown() override
+    {
+        journal::stop();
+        g_results_state = RESULTS_NONE;
+        headless::reset();
+    }
+
+    // Runs the program; the steps run one per idle moment, the last one
+    // ends the program.
+    static int run(std::vector<std::function<void()>> steps)
+    {
+        steps.push_back([] { headless::key('X', CTRL); });
+        run_steps_when_idle(std::move(steps));
+        static char no_arguments[] = "";
+        return WinMain(1, 0, no_arguments, SW_SHOWNORMAL);
+    }
+    static HWND main_window() { return headless::find_top_level("Pellix example"); }
+    static HWND active() { return GetActiveWindow(); }
+    static HWND item(int16_t id) { return GetDlgItem(GetActiveWindow(), id); }
+    // Results as a finished test leaves them, shown in the window.
+    static void test_results()
+    {
+        g_die_sides = 6;
+        g_dice_count = 2;
+        g_roll_times = 100;
+        for (auto& count : g_sum_counts) count = 0;
+        for (int i = 0; i < 11; ++i) g_sum_counts[i] = static_cast<uint16_t>(i < 6 ? i + 1 : 11 - i);
+        g_sum_counts[5] = 10;  // 1+2+3+4+5+10+5+4+3+2+1 = 40
+        g_results_state = RESULTS_UNSAVED;
+    }
+    static void menu(char item_mnemonic)
+    {
+        headless::key('F', ALT);
+        headless::key(item_mnemonic);
+    }
+    static void name_and_ok(const char* name)
+    {
+        type_into(item(ID_FILE_NAME), name);
+        headless::key(VK_RETURN);
+    }
+    static bool blue_somewhere(HWND hwnd)
+    {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        for (int x = 0; x < client.right; x += 2)
+            for (int y = client.bottom / 2; y < client.bottom; y += 4)
+                if (headless::pixel(hwnd, x, y) == BLUE) return true;
+        return false;
+    }
+
+    ScratchDirectory scratch;
+};
+
+// One row of the state table: the state before, what the user does (one
+// step per idle moment, starting in the main window), the state after, and
+// how many dialogs and message boxes came up on the way.
+struct Row {
+    const char* event;
+    uint8_t before;
+    std::vector<std::function<void()>> user;
+    uint8_t after;
+    int dialogs;
+    int boxes;
+};
+
+TEST_F(FileMenu, TheResultsStateMachine)
+{
+    using Steps = std::vector<std::function<void()>>;
+    auto choose = [](char mnemonic, const char* name) {
+        return Steps{[mnemonic] { menu(mnemonic); }, [name] { name_and_ok(name); }};
+    };
+    auto cancel = [](char mnemonic) {
+        return Steps{[mnemonic] { menu(mnemonic); }, [] { headless::key(VK_ESCAPE); }};
+    };
+    auto then_answer = [](Steps steps, int button) {
+        steps.push_back([button] { answer_message_box(button); });
+        return steps;
+    };
+    auto only_menu = [](char mnemonic) { return Steps{[mnemonic] { menu(mnemonic); }}; };
+
+    const Row rows[] = {
+        {"Open, dialog cancelled", RESULTS_UNSAVED, cancel('O'), RESULTS_UNSAVED, 1, 0},
+        {"Open, dialog cancelled", RESULTS_NONE, cancel('O'), RESULTS_NONE, 1, 0},
+        {"Open, file read", RESULTS_UNSAVED, choose('O', "good.vrl"), RESULTS_SAVED, 1, 0},
+        {"Open, file read", RESULTS_NONE, choose('O', "good.vrl"), RESULTS_SAVED, 1, 0},
+        {"Open, wrong type", RESULTS_SAVED, then_answer(choose('O', "bad.vrl"), IDOK), RESULTS_NONE, 1, 1},
+        {"Open, wrong type", RESULTS_UNSAVED, then_answer(choose('O', "bad.vrl"), IDOK), RESULTS_NONE, 1, 1},
+        {"Save", RESULTS_NONE, only_menu('S'), RESULTS_NONE, 0, 0},
+        {"Save as", RESULTS_NONE, only_menu('A'), RESULTS_NONE, 0, 0},
+        {"Save, file written", RESULTS_UNSAVED, choose('S', "new1"), RESULTS_SAVED, 1, 0},
+        {"Save as, file written", RESULTS_UNSAVED, choose('A', "new2"), RESULTS_SAVED, 1, 0},
+        {"Save", RESULTS_SAVED, only_menu('S'), RESULTS_SAVED, 0, 0},
+        {"Save as, file written", RESULTS_SAVED, choose('A', "new3"), RESULTS_SAVED, 1, 0},
+        {"Save as, dialog cancelled", RESULTS_UNSAVED, cancel('A'), RESULTS_UNSAVED, 1, 0},
+        {"Save, replace answered No", RESULTS_UNSAVED, then_answer(choose('S', "good"), IDNO), RESULTS_UNSAVED, 1, 1},
+        {"Save as, replace answered Yes", RESULTS_UNSAVED, then_answer(choose('A', "copy"), IDYES), RESULTS_SAVED, 1,
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.event) + " from state " + std::to_string(row.before));
+        scratch.write("good.vrl", results_image(1, 4, 1, {1, 2, 3, 4}));
+        scratch.write("bad.vrl", {0x0B, 0x84});
+        scratch.write("copy.vrl", {});
+        std::vector<uint8_t> good_before = scratch.read("good.vrl");
+        int boxes = journal::count("MessageBox");
+        int dialogs = journal::count("DialogBox");
+        uint8_t seen_after = 0xFF;
+        Steps steps{[&] {
+            test_results();
+            g_results_state = row.before;
+            row.user[0]();
+        }};
+        steps.insert(steps.end(), row.user.begin() + 1, row.user.end());
+        steps.push_back([&] {
+            EXPECT_EQ(active(), main_window()) << "back in the main window";
+            seen_after = g_results_state;
+        });
+        run(steps);
+        EXPECT_EQ(seen_after, row.after);
+        EXPECT_EQ(journal::count("DialogBox") - dialogs, row.dialogs);
+        EXPECT_EQ(journal::count("MessageBox") - boxes, row.boxes);
+        if (row.after == RESULTS_UNSAVED && row.boxes)
+            EXPECT_EQ(scratch.read("good.vrl"), good_before) << "answered No: the file is untouched";
+    }
+}
+
+TEST_F(FileMenu, SavingTwiceWritesTheSavedState)
+{
+    int dialogs = 0;
+    run({
+        [] {
+            test_results();
+            menu('S');
+        },
+        [] { name_and_ok("results"); },
+        [&] {
+            ASSERT_EQ(scratch.read("results.vrl").size(), 207u);
+            EXPECT_EQ(scratch.read("results.vrl")[2], RESULTS_UNSAVED);
+            EXPECT_EQ(g_results_state, RESULTS_SAVED);
+            dialogs = journal::count("DialogBox");
+            menu('S');
+        },
+        [&] {
+            EXPECT_EQ(journal::count("DialogBox"), dialogs) << "a second Save does nothing";
+            menu('A');
+        },
+        [] {
+            EXPECT_EQ(window_text(active()), "File Save as");
+            EXPECT_EQ(item_text(active(), ID_FILE_NAME), "*.vrl") << "the pattern is proposed";
+            name_and_ok("results");
+        },
+        [] {
+            ShownBox box = answer_message_box(IDYES);
+            EXPECT_EQ(box.text, "Replace existing RESULTS.VRL");
+            EXPECT_EQ(box.caption, "Pellix example");
+            EXPECT_EQ(box.style, MB_YESNO | MB_ICONQUESTION);
+        },
+        [&] { EXPECT_EQ(scratch.read("results.vrl")[2], RESULTS_SAVED); },
+    });
+}
+
+TEST_F(FileMenu, AWrongFileClearsTheWindow)
+{
+    scratch.write("bad.vrl", {0x0B, 0x84, 1, 6, 2, 100, 0});
+    run({
+        [] {
+            test_results();
+            InvalidateRect(main_window(), nullptr, FALSE);
+            UpdateWindow(main_window());
+            EXPECT_TRUE(blue_somewhere(main_window()));
+            menu('O');
+        },
+        [] { name_and_ok("bad.vrl"); },
+        [] {
+            ShownBox box = answer_message_box(IDOK);
+            EXPECT_EQ(box.text, "File BAD.VRL is wrong type");
+            EXPECT_EQ(box.caption, "Pellix example");
+            EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+        },
+        [] {
+            EXPECT_EQ(g_results_state, RESULTS_NONE);
+            EXPECT_FALSE(blue_somewhere(main_window())) << "no bars after a refused file";
+            EXPECT_EQ(g_die_sides, 6) << "the test's settings stay as defaults";
+            EXPECT_EQ(g_dice_count, 2);
+        },
+    });
+}
+
+TEST_F(FileMenu, CountersAboveTheUsedOnesTravelThroughOpenAndSaveAs)
+{
+    std::vector<uint16_t> counts(100, 0);
+    counts[0] = 3;
+    counts[1] = 7;
+    counts[64] = 4242;
+    scratch.write("odd.vrl", results_image(1, 2, 1, counts));
+    run({
+        [] { menu('O'); },
+        [] { name_and_ok("odd.vrl"); },
+        [] {
+            EXPECT_EQ(g_results_state, RESULTS_SAVED);
+            EXPECT_TRUE(blue_somewhere(main_window()));
+            menu('A');
+        },
+        [] { name_and_ok("again"); },
+    });
+    std::vector<uint8_t> expected = results_image(2, 2, 1, counts);
+    EXPECT_EQ(scratch.read("again.vrl"), expected);
+}
+
+TEST_F(FileMenu, TheDialogsOpenCentredWithTheirCaptionsAndPattern)
+{
+    for (char mnemonic : {'O', 'A'}) {
+        run({
+            [mnemonic] {
+                test_results();
+                menu(mnemonic);
+            },
+            [mnemonic] {
+                EXPECT_EQ(window_text(active()), mnemonic == 'O' ? "File Open" : "File Save as");
+                EXPECT_EQ(item_text(active(), ID_FILE_NAME), "*.vrl");
+                RECT dialog, parent;
+                GetWindowRect(active(), &dialog);
+                GetWindowRect(main_window(), &parent);
+                EXPECT_EQ(dialog.left,
+                          parent.left + (parent.right - parent.left) / 2 - (dialog.right - dialog.left) / 2);
+                EXPECT_EQ(dialog.top, parent.top + (parent.bottom - parent.top) / 2 - (dialog.bottom - dialog.top) / 2);
+                headless::key(VK_ESCAPE);
+            },
+        });
+    }
+}
+
+}  // namespace
