@@ -80,7 +80,7 @@ bool is_read_only(const struct stat& st) {
     return (st.st_mode & S_IWOTH) == 0;
 }
 
-bool DosDirectory::read(const std::string& linux_path, bool attributes) {
+bool DosDirectory::read(const std::string& linux_path, const std::function<bool(const DosEntry&)>& wants_attributes) {
     m_entries.clear();
     DIR* dir = opendir(linux_path.c_str());
     if (!dir) return false;
@@ -91,22 +91,26 @@ bool DosDirectory::read(const std::string& linux_path, bool attributes) {
         DosEntry entry;
         entry.name = d->d_name;
         entry.hidden = name[0] == '.';
-        bool need_stat = d->d_type == DT_UNKNOWN || d->d_type == DT_LNK || (attributes && d->d_type == DT_REG);
-        if (d->d_type == DT_DIR) entry.kind = EntryKind::directory;
-        else if (d->d_type == DT_REG) entry.kind = EntryKind::file;
-        if (need_stat) {
+        if (d->d_type == DT_DIR) {
+            entry.kind = EntryKind::directory;
+        } else if (d->d_type == DT_REG) {
+            entry.kind = EntryKind::file;
+        } else if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
             struct stat st;
-            if (fstatat(fd, d->d_name, &st, 0) == 0) {
-                entry.kind = kind_of(st);
-                entry.read_only = entry.kind == EntryKind::file && is_read_only(st);
-            } else {
-                entry.kind = EntryKind::other;  // a dangling link
-            }
+            // A link that leads nowhere stays `other`.
+            if (fstatat(fd, d->d_name, &st, 0) == 0) entry.kind = kind_of(st);
         }
         m_entries.push_back(std::move(entry));
     }
-    closedir(dir);
     assign_short_names();
+    if (wants_attributes) {
+        for (DosEntry& e : m_entries) {
+            if (e.kind != EntryKind::file || !wants_attributes(e)) continue;
+            struct stat st;
+            if (fstatat(fd, e.name.c_str(), &st, 0) == 0) e.read_only = is_read_only(st);
+        }
+    }
+    closedir(dir);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ struct DosEntry {
     std::string dos_name;  // the 8.3 name the program sees, upper-case ASCII
     EntryKind kind = EntryKind::other;
     bool hidden = false;     // the Linux name starts with '.'
-    bool read_only = false;  // only filled by read(path, true)
+    bool read_only = false;  // only filled for the files read() is asked to stat
 };
 
 // DOS's read-only attribute of a file: no write permission bit at all (so
@@ -27,9 +28,11 @@ bool is_read_only(const struct stat& st);
 
 class DosDirectory {
 public:
-    // Reads the entries of a Linux directory; `attributes` also stats every
-    // file for its read-only attribute. False when it cannot be read.
-    bool read(const std::string& linux_path, bool attributes = false);
+    // Reads the entries of a Linux directory. The files that `wants_attributes`
+    // picks (by 8.3 name, say) are also stat'ed for their read-only
+    // attribute. False when the directory cannot be read.
+    bool read(const std::string& linux_path,
+              const std::function<bool(const DosEntry&)>& wants_attributes = nullptr);
     const std::vector<DosEntry>& entries() const { return m_entries; }
 
     // The entry a DOS name component (upper case, OEM) stands for: its

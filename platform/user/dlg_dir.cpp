@@ -104,7 +104,10 @@ int DlgDirList(HWND dialog, LPSTR spec, int16_t list_id, int16_t static_id, UINT
     std::string linux_dir;
     dos::DosDirectory listing;
     if (view.resolve_directory(dir, linux_dir) != DosError::none) return 0;
-    if (!listing.read(linux_dir, true)) return 0;
+    // Only the files that may be listed need their attributes.
+    bool files_wanted = list_id && (!(attributes & DDL_EXCLUSIVE) || (attributes & (DDL_READONLY | DDL_HIDDEN)));
+    auto may_list = [&](const dos::DosEntry& e) { return files_wanted && dos::matches_pattern(pattern, e.dos_name); };
+    if (!listing.read(linux_dir, may_list)) return 0;
     if (view.change_directory(dir) != DosError::none) return 0;
 
     if (list_id) {

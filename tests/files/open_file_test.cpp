@@ -79,9 +79,8 @@ TEST_F(OpenFileTest, AFullNameOfMoreThan127CharactersIsRefused) {
     EXPECT_EQ(OpenFile(name.c_str(), &of, OF_PARSE), 0);
     EXPECT_EQ(std::string(of.szPathName), name);
 
-    std::string longer = name + "Y";  // the last component now has more than 8
-    longer = longer.substr(0, longer.rfind('\\')) + "\\ABCDEFG.H";
-    ASSERT_GT(longer.size(), 127u);
+    std::string longer = name + "X";  // 128 characters: no room for the NUL
+    ASSERT_EQ(longer.size(), 128u);
     std::memset(of.szPathName, 'Z', sizeof of.szPathName);
     EXPECT_EQ(OpenFile(longer.c_str(), &of, OF_PARSE), HFILE_ERROR);
     EXPECT_EQ(of.nErrCode, 3);
