@@ -7,6 +7,9 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstddef>
+#include <cstring>
+
 namespace printers {
 
 int write_chunk(void* closure, const unsigned char* data, unsigned int length) {
@@ -108,9 +111,15 @@ cairo_font_face_t* PdfDocument::font_face(gdi::FaceFamily family, bool bold, boo
 void PdfDocument::draw_raster() {
     if (!m_raster_used) return;
     if (!all_white(m_raster)) {
-        cairo_surface_t* image = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(m_raster.data()), CAIRO_FORMAT_RGB24, m_raster.width(),
-            m_raster.height(), m_raster.width() * 4);
+        // The PDF surface reads its images when the page is written, so the
+        // pixels go into an image that cairo owns, not one over our buffer.
+        int w = m_raster.width(), h = m_raster.height();
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; data && y < h; ++y)
+            std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, m_raster.row(y), static_cast<size_t>(w) * 4);
+        cairo_surface_mark_dirty(image);
         cairo_set_source_surface(m_cr, image, 0, 0);
         cairo_paint(m_cr);
         cairo_surface_destroy(image);
