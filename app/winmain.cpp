@@ -3,6 +3,7 @@
 #include "app/winmain.h"
 
 #include "dialog_library/file_object.h"
+#include "dialog_library/print_db.h"
 #include "window_classes/window_classes.h"
 
 HINSTANCE g_instance = 0;
@@ -32,6 +33,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     g_filedb.message_caption = TITLE_TEXT;
     g_instance = hInstance;
     g_filedb.instance = hInstance;
+    g_printdb.set_instance(hInstance);  // the print service's Printing dialog comes from this module
 
     main_window.set_title(TITLE_TEXT);
     main_window.create_window();
