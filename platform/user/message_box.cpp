@@ -203,7 +203,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
         DWORD kind = i == box.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         DWORD group = i == 0 ? WS_GROUP : 0;
         items.push_back({"button", box.buttons[i].text, box.buttons[i].id,
-                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | group | kind,
+                         static_cast<uint32_t>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | group | kind),
                          static_cast<int16_t>(row_x + i * (button_width + button_gap)), static_cast<int16_t>(buttons_y),
                          button_width, button_height});
     }
