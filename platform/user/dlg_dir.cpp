@@ -10,12 +10,29 @@
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/dos_view.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/window_manager.h"
 #include "platform/win16.h"
 
 namespace {
 
 using dos::DosError;
 using dos::DosView;
+
+// The journal shows the program's calls: what these two do inside goes
+// through USER's own functions, not through the entry points.
+HWND control(HWND dialog, int16_t id) {
+    user::Window* w = user::find(dialog);
+    if (!w) return 0;
+    for (HWND c : w->children) {
+        user::Window* k = user::find(c);
+        if (k && static_cast<int16_t>(k->id) == id) return c;
+    }
+    return 0;
+}
+
+LRESULT send(HWND hwnd, UINT message, WPARAM wparam, const void* pointer) {
+    return user::send(hwnd, message, wparam, reinterpret_cast<LPARAM>(pointer));
+}
 
 std::string to_oem(const char* ansi) {
     std::string out(std::strlen(ansi) + 1, '\0');
@@ -65,11 +82,10 @@ void sort_like_list_box(std::vector<std::string>& entries) {
 }
 
 void fill_list(HWND list, const std::vector<std::string>& entries) {
-    SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& entry : entries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    SendMessage(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    send(list, WM_SETREDRAW, FALSE, nullptr);
+    send(list, LB_RESETCONTENT, 0, nullptr);
+    for (const std::string& entry : entries) send(list, LB_ADDSTRING, 0, entry.c_str());
+    send(list, WM_SETREDRAW, TRUE, nullptr);
 }
 
 }  // namespace
@@ -111,13 +127,14 @@ int DlgDirList(HWND dialog, LPSTR spec, int16_t list_id, int16_t static_id, UINT
     if (view.change_directory(dir) != DosError::none) return 0;
 
     if (list_id) {
-        if (HWND list = GetDlgItem(dialog, list_id)) {
+        if (HWND list = control(dialog, list_id)) {
             std::vector<std::string> entries = entries_for(listing, dir.is_root(), pattern, attributes);
             sort_like_list_box(entries);
             fill_list(list, entries);
         }
     }
-    if (static_id) SetDlgItemText(dialog, static_id, dos::lower_ascii(to_ansi(dir.text())).c_str());
+    if (HWND shown = static_id ? control(dialog, static_id) : 0)
+        send(shown, WM_SETTEXT, 0, dos::lower_ascii(to_ansi(dir.text())).c_str());
 
     if (spec) {
         size_t length = std::strlen(spec);
@@ -131,20 +148,21 @@ int DlgDirList(HWND dialog, LPSTR spec, int16_t list_id, int16_t static_id, UINT
     return TRUE;
 }
 
+namespace {
+
 // The selection of the list box: '[name]' gives "name\", '[-x-]' gives
 // "x:", a file entry is copied as it stands. At most capacity - 1
 // characters and a NUL are stored; with no selection nothing is.
-BOOL DlgDirSelectEx(HWND dialog, LPSTR buffer, int capacity, int16_t list_id) {
-    JOURNAL("DlgDirSelectEx", dialog, capacity, list_id);
+BOOL select_into(HWND dialog, LPSTR buffer, int capacity, int16_t list_id) {
     if (!buffer || capacity <= 0) return FALSE;
-    HWND list = GetDlgItem(dialog, list_id);
+    HWND list = control(dialog, list_id);
     if (!list) return FALSE;
-    LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
+    LRESULT index = send(list, LB_GETCURSEL, 0, nullptr);
     if (index < 0) return FALSE;
-    LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    LRESULT length = send(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), nullptr);
     if (length < 0) return FALSE;
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
+    send(list, LB_GETTEXT, static_cast<WPARAM>(index), &text[0]);
     text.resize(std::strlen(text.c_str()));
 
     BOOL directory = FALSE;
@@ -161,9 +179,16 @@ BOOL DlgDirSelectEx(HWND dialog, LPSTR buffer, int capacity, int16_t list_id) {
     return directory;
 }
 
+}  // namespace
+
+BOOL DlgDirSelectEx(HWND dialog, LPSTR buffer, int capacity, int16_t list_id) {
+    JOURNAL("DlgDirSelectEx", dialog, capacity, list_id);
+    return select_into(dialog, buffer, capacity, list_id);
+}
+
 // Windows 3.1's form has no capacity: the dialogs give it a file
 // specification of 16 bytes or a larger path, so 16 is what it may fill.
 BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int16_t list_id) {
     JOURNAL("DlgDirSelect", dialog, list_id);
-    return DlgDirSelectEx(dialog, buffer, 16, list_id);
+    return select_into(dialog, buffer, 16, list_id);
 }

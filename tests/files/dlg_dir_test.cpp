@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/journal.h"
 #include "tests/files/files_fixture.h"
 
 namespace {
@@ -222,6 +223,24 @@ TEST_F(DlgDirTest, AShortSpecificationBufferIsNotOverrun) {
     EXPECT_NE(DlgDirList(dialog, spec, 52, 0, DDL_READWRITE), 0);
     EXPECT_STREQ(spec, "") << "no room for *.*";
     EXPECT_EQ(items(52).size(), 4u) << "listed with *.*";
+}
+
+// The journal holds what the program called, not what these two do inside.
+TEST_F(DlgDirTest, OnlyTheCallsThemselvesAreJournaled) {
+    char spec[96] = "*.vrl";
+    journal::start();
+    DlgDirList(dialog, spec, 53, 51, k_dirs_and_drives);
+    SendDlgItemMessage(dialog, 53, LB_SETCURSEL, 0, 0);
+    char buffer[16];
+    DlgDirSelect(dialog, buffer, 53);
+    journal::stop();
+    EXPECT_EQ(journal::count("DlgDirList"), 1);
+    EXPECT_EQ(journal::count("DlgDirSelect"), 1);
+    EXPECT_EQ(journal::count("DlgDirSelectEx"), 0);
+    EXPECT_EQ(journal::count("SendMessage"), 0);
+    EXPECT_EQ(journal::count("SetDlgItemText"), 0);
+    EXPECT_EQ(journal::count("SetWindowText"), 0);
+    EXPECT_EQ(journal::count("GetDlgItem"), 1) << "the test's own SendDlgItemMessage";
 }
 
 TEST_F(DlgDirTest, TenThousandFilesAreListed) {
