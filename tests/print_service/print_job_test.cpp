@@ -132,9 +132,11 @@ TEST_F(PrintJob, ALongNameIsShownWholeAndCutForStartdoc)
     journal::stop();
     EXPECT_EQ(item_text(g_printdb.get_dialog(), 55), "Now printing: " + name35);
     EXPECT_EQ(std::string(g_printdb.get_doc_name()), name35.substr(0, 31));
+    std::vector<long> startdoc_lengths;
     for (const journal::Entry& entry : journal::entries())
         if (entry.name == "Escape" && entry.args.size() == 3 && entry.args[1] == STARTDOC)
-            EXPECT_EQ(entry.args[2], 31) << "STARTDOC gets the name's first 31 characters";
+            startdoc_lengths.push_back(entry.args[2]);
+    EXPECT_EQ(startdoc_lengths, (std::vector<long>{31})) << "STARTDOC gets the name's first 31 characters";
     g_printdb.end_job(owner);
 
     // A name that does not fit doc_name at all is cut to its 39 characters.
