@@ -114,7 +114,9 @@ BOOL RUNTEST(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam)
 
 void run_test_command(HWND hwnd)
 {
-    if (run_modal_dialog(TEMPLATE_NAME, hwnd, RUNTEST)) {
+    // Only OK's 1 runs the test: -1 says the dialog could not be made, and
+    // then nothing was chosen.
+    if (run_modal_dialog(TEMPLATE_NAME, hwnd, RUNTEST) > 0) {
         run_dice_test();
         repaint_main_window(hwnd);
     }
