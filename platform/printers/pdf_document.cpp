@@ -6,9 +6,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace printers {
 
@@ -62,10 +66,7 @@ std::string utf8_of_ansi(const char* text, size_t count) {
     return out;
 }
 
-PdfDocument::~PdfDocument() {
-    abandon();
-    for (auto& entry : m_faces) cairo_font_face_destroy(entry.second);
-}
+PdfDocument::~PdfDocument() { abandon(); }
 
 bool PdfDocument::open(FILE* file, const PageSetup& setup, const std::string& title) {
     abandon();
@@ -93,18 +94,43 @@ gdi::Surface* PdfDocument::raster() {
     return &m_raster;
 }
 
+// Faces are opened once for the whole run from the file fontconfig picks
+// and kept: cairo shares them between documents.
 cairo_font_face_t* PdfDocument::font_face(gdi::FaceFamily family, bool bold, bool italic) {
+    static std::map<std::tuple<gdi::FaceFamily, bool, bool>, cairo_font_face_t*> faces;
     auto key = std::make_tuple(family, bold, italic);
-    auto it = m_faces.find(key);
-    if (it != m_faces.end()) return it->second;
+    auto it = faces.find(key);
+    if (it != faces.end()) return it->second;
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    FT_Face ft_face = nullptr;
     FcPattern* pattern = FcPatternCreate();
     const char* name = family == gdi::FaceFamily::mono ? "DejaVu Sans Mono" : "DejaVu Sans";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (library && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FT_New_Face(library, reinterpret_cast<const char*>(file), index, &ft_face) != 0)
+            ft_face = nullptr;
+        FcPatternDestroy(match);
+    }
     FcPatternDestroy(pattern);
-    m_faces.emplace(key, face);
+    // Without a font file cairo's own default face stands in; the text is
+    // still real text in the PDF.
+    cairo_font_face_t* face = ft_face ? cairo_ft_font_face_create_for_ft_face(ft_face, 0)
+                                      : cairo_toy_font_face_create(name, CAIRO_FONT_SLANT_NORMAL,
+                                                                   CAIRO_FONT_WEIGHT_NORMAL);
+    faces.emplace(key, face);
     return face;
 }
 

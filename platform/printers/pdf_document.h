@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/gdi/font_engine.h"
@@ -59,7 +57,7 @@ public:
     void abandon();
 
 private:
-    cairo_font_face_t* font_face(gdi::FaceFamily family, bool bold, bool italic);
+    static cairo_font_face_t* font_face(gdi::FaceFamily family, bool bold, bool italic);
     void draw_raster();
     void draw_run(const TextRun& run);
 
@@ -72,7 +70,6 @@ private:
     std::vector<TextRun> m_runs;
     gdi::Surface m_raster;
     bool m_raster_used = false;
-    std::map<std::tuple<gdi::FaceFamily, bool, bool>, cairo_font_face_t*> m_faces;
 
     friend int write_chunk(void*, const unsigned char*, unsigned int);
 };
