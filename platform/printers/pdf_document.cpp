@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -37,12 +38,23 @@ void set_colour(cairo_t* cr, uint32_t pixel) {
     cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
 }
 
-bool all_white(const gdi::Surface& s) {
-    const uint32_t* p = s.data();
-    size_t n = static_cast<size_t>(s.width()) * s.height();
-    for (size_t i = 0; i < n; ++i)
-        if ((p[i] & 0x00FFFFFF) != 0x00FFFFFF) return false;
-    return true;
+// The smallest box holding every pixel that is not white: only that part
+// of the page raster goes into the PDF.
+gdi::Box inked_box(const gdi::Surface& s) {
+    gdi::Box box{s.width(), s.height(), 0, 0};
+    for (int y = 0; y < s.height(); ++y) {
+        const uint32_t* row = s.row(y);
+        int x = 0;
+        while (x < s.width() && (row[x] & 0x00FFFFFF) == 0x00FFFFFF) ++x;
+        if (x == s.width()) continue;
+        int last = s.width() - 1;
+        while ((row[last] & 0x00FFFFFF) == 0x00FFFFFF) --last;
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, last + 1);
+        box.top = std::min(box.top, y);
+        box.bottom = y + 1;
+    }
+    return box;
 }
 
 }  // namespace
@@ -136,17 +148,19 @@ cairo_font_face_t* PdfDocument::font_face(gdi::FaceFamily family, bool bold, boo
 
 void PdfDocument::draw_raster() {
     if (!m_raster_used) return;
-    if (!all_white(m_raster)) {
+    gdi::Box inked = inked_box(m_raster);
+    if (!inked.empty()) {
         // The PDF surface reads its images when the page is written, so the
         // pixels go into an image that cairo owns, not one over our buffer.
-        int w = m_raster.width(), h = m_raster.height();
+        int w = inked.right - inked.left, h = inked.bottom - inked.top;
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
         unsigned char* data = cairo_image_surface_get_data(image);
         int stride = cairo_image_surface_get_stride(image);
         for (int y = 0; data && y < h; ++y)
-            std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, m_raster.row(y), static_cast<size_t>(w) * 4);
+            std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, m_raster.row(inked.top + y) + inked.left,
+                        static_cast<size_t>(w) * 4);
         cairo_surface_mark_dirty(image);
-        cairo_set_source_surface(m_cr, image, 0, 0);
+        cairo_set_source_surface(m_cr, image, inked.left, inked.top);
         cairo_paint(m_cr);
         cairo_surface_destroy(image);
     }

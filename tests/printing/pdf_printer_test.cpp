@@ -200,6 +200,10 @@ TEST_F(PdfPrinter, ShapesAndBitmapsArePaintedOnThePage) {
     ASSERT_EQ(page.height, 330);
     EXPECT_TRUE(near(page.at(125, 125), 0x0000FF)) << std::hex << page.at(125, 125) << " inside the rectangle";
     EXPECT_TRUE(near(page.at(20, 300), 0xFFFFFF)) << std::hex << page.at(20, 300) << " is the paper";
+    // The rectangle covers dots 1000 to 1500 and nothing more.
+    EXPECT_TRUE(near(page.at(97, 125), 0xFFFFFF)) << std::hex << page.at(97, 125) << " left of it";
+    EXPECT_TRUE(near(page.at(153, 125), 0xFFFFFF)) << std::hex << page.at(153, 125) << " right of it";
+    EXPECT_TRUE(near(page.at(102, 102), 0x0000FF)) << std::hex << page.at(102, 102) << " its top-left corner";
 }
 
 // Nothing is left behind by a job that does not end with ENDDOC: not by
