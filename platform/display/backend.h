@@ -25,6 +25,7 @@ struct WindowSpec {
     bool popup = false;     // a menu popup: no frame, no taskbar entry, placed in screen coordinates
     NativeId owner = 0;     // the native window it stays above, if any
     const gdi::Surface* icon = nullptr;
+    const gdi::Surface* icon_mask = nullptr;  // same size as icon; non-zero pixels are transparent
 };
 
 // Frame thickness around a surface, for window rectangles. The desktop

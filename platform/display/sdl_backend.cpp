@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/display/sdl_keys.h"
+#include "platform/display/sdl_x11.h"
 #include "platform/win16.h"
 
 namespace display {
@@ -28,6 +29,8 @@ struct NativeWindow {
     SDL_Window* sdl = nullptr;
     int x = 0, y = 0;           // last position and surface size known to
     int width = 0, height = 0;  // USER, so that echoes are not reported back
+    NativeId owner = 0;
+    bool popup = false;
 };
 
 class SdlBackend : public Backend {
@@ -44,6 +47,7 @@ public:
     void destroy_window(NativeId id) override {
         auto it = m_windows.find(id);
         if (it == m_windows.end()) return;
+        hand_keyboard_to_owner(it->second);
         SDL_DestroyWindow(it->second.sdl);
         m_windows.erase(it);
     }
@@ -52,9 +56,7 @@ public:
     }
     void set_geometry(NativeId id, int x, int y, int width, int height) override;
     void show(NativeId id, ShowState state) override;
-    void raise(NativeId id) override {
-        if (NativeWindow* w = find(id)) SDL_RaiseWindow(w->sdl);
-    }
+    void raise(NativeId id) override;
     void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) override;
 
     // SDL_PollEvent would stop at its own sentinel with events still queued
@@ -86,6 +88,11 @@ private:
         auto it = m_windows.find(id);
         return it == m_windows.end() ? nullptr : &it->second;
     }
+    bool is_popup(SDL_Window* sdl) {
+        NativeWindow* w = sdl ? find(SDL_GetWindowID(sdl)) : nullptr;
+        return w && w->popup;
+    }
+    void hand_keyboard_to_owner(const NativeWindow& going);
     bool translate(const SDL_Event& e, Event& out);
     bool translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out);
 
@@ -94,6 +101,24 @@ private:
     bool m_frame_known = false;
     FrameMetrics m_frame;
 };
+
+// The desktop shows the icon where the mask is 0, as DrawIcon paints it, and
+// its own background where the mask is set; without a mask all of it.
+void set_icon(SDL_Window* sdl, const gdi::Surface& picture, const gdi::Surface* mask) {
+    const int w = picture.width(), h = picture.height();
+    const bool masked = mask && mask->width() == w && mask->height() == h;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < w; ++x) {
+            bool clear = masked && mask->pixel(x, y) != 0;
+            row[x] = clear ? 0 : (0xFF000000u | picture.pixel(x, y));
+        }
+    }
+    SDL_SetWindowIcon(sdl, icon);
+    SDL_FreeSurface(icon);
+}
 
 NativeId SdlBackend::create_window(const WindowSpec& spec) {
     // Dialogs keep their size, as on Windows; popup menus are override-redirect
@@ -108,20 +133,9 @@ NativeId SdlBackend::create_window(const WindowSpec& spec) {
                                        width * m_zoom, height * m_zoom, flags);
     if (!sdl) return 0;
     NativeId id = SDL_GetWindowID(sdl);
-    m_windows[id] = NativeWindow{sdl, spec.x, spec.y, width, height};
+    m_windows[id] = NativeWindow{sdl, spec.x, spec.y, width, height, spec.owner, spec.popup};
 
-    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) {
-        // The icon surface is 0x00RRGGBB; read as RGB888 it is fully opaque,
-        // which is how the desktop shows it (no mask, like a Windows 3.1 icon
-        // drawn on its own background).
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(spec.icon->data()), spec.icon->width(), spec.icon->height(), 32,
-            spec.icon->width() * 4, SDL_PIXELFORMAT_RGB888);
-        if (icon) {
-            SDL_SetWindowIcon(sdl, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
+    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, *spec.icon, spec.icon_mask);
     // The owner hint keeps a dialog above its owner; modality itself is the
     // window manager's job, since desktops treat the hint loosely.
     if (NativeWindow* owner = find(spec.owner); owner && !spec.popup) SDL_SetWindowModalFor(sdl, owner->sdl);
@@ -142,16 +156,46 @@ void SdlBackend::show(NativeId id, ShowState state) {
     NativeWindow* w = find(id);
     if (!w) return;
     if (state == ShowState::hidden) {
+        hand_keyboard_to_owner(*w);
         SDL_HideWindow(w->sdl);
         return;
     }
+    if (state == ShowState::minimized) {
+        // Usually the desktop minimised it already (that is how USER heard
+        // of it): showing it again would map it and bring it back.
+        if (!(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED)) {
+            SDL_ShowWindow(w->sdl);
+            SDL_MinimizeWindow(w->sdl);
+        }
+        return;
+    }
     SDL_ShowWindow(w->sdl);
-    if (state == ShowState::minimized)
-        SDL_MinimizeWindow(w->sdl);
-    else if (state == ShowState::maximized)
+    if (state == ShowState::maximized)
         SDL_MaximizeWindow(w->sdl);
     else if (SDL_GetWindowFlags(w->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         SDL_RestoreWindow(w->sdl);
+}
+
+// Without a window manager no one hands the keyboard on: SDL gives it to
+// each window it maps, and X leaves it with no window at all once that one
+// goes. So the backend does what a click-to-focus desktop would do.
+void SdlBackend::raise(NativeId id) {
+    NativeWindow* w = find(id);
+    if (!w) return;
+    SDL_RaiseWindow(w->sdl);
+    if (!w->popup && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && !x11::window_manager_running(w->sdl))
+        SDL_SetWindowInputFocus(w->sdl);
+}
+
+// A menu popup always holds the keyboard for its owner, another window only
+// when SDL says so; the owner gets it back before X would drop it.
+void SdlBackend::hand_keyboard_to_owner(const NativeWindow& going) {
+    NativeWindow* owner = find(going.owner);
+    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) ||
+        !(SDL_GetWindowFlags(going.sdl) & SDL_WINDOW_SHOWN))
+        return;
+    if ((going.popup || SDL_GetKeyboardFocus() == going.sdl) && !x11::window_manager_running(going.sdl))
+        SDL_SetWindowInputFocus(owner->sdl);
 }
 
 void SdlBackend::present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) {
@@ -216,8 +260,14 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, NativeWindow& 
     case SDL_WINDOWEVENT_MINIMIZED: out.type = EventType::minimized; return true;
     case SDL_WINDOWEVENT_MAXIMIZED: out.type = EventType::maximized; return true;
     case SDL_WINDOWEVENT_RESTORED: out.type = EventType::restored; return true;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::focus_gained; return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::focus_lost; return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A menu popup that SDL focused (there is no window manager to stop
+        // it) is no change for the program: the keyboard still serves the
+        // owner, whose menu is open.
+        if (window.popup || (e.event == SDL_WINDOWEVENT_FOCUS_LOST && is_popup(SDL_GetKeyboardFocus()))) return false;
+        out.type = e.event == SDL_WINDOWEVENT_FOCUS_GAINED ? EventType::focus_gained : EventType::focus_lost;
+        return true;
     case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int width = std::max(e.data1 / m_zoom, 1), height = std::max(e.data2 / m_zoom, 1);
@@ -288,6 +338,11 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
         else if (e.button.button == SDL_BUTTON_RIGHT) out.button = 2;
         else return false;  // the program knows two buttons
         out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::mouse_down : EventType::mouse_up;
+        // A press in a window gets the keyboard back when no one holds it,
+        // as it would on a click-to-focus desktop.
+        if (out.type == EventType::mouse_down && !window->popup && !SDL_GetKeyboardFocus() &&
+            !x11::window_manager_running(window->sdl))
+            SDL_SetWindowInputFocus(window->sdl);
         out.x = floor_div(e.button.x, m_zoom);
         out.y = floor_div(e.button.y, m_zoom);
         // SDL counts on (3 for a triple click); Windows pairs them: every
@@ -329,9 +384,12 @@ std::unique_ptr<Backend> make_sdl_backend(std::string& error) {
         error = std::string("cannot open a display (SDL: ") + SDL_GetError() + ")";
         return nullptr;
     }
+    // The desktop's own setting first (Xft.dpi is how X11 desktops scale),
+    // then the monitor's size as SDL measures it; SDL cannot on every server.
     float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 96.0f;
-    return std::make_unique<SdlBackend>(zoom_factor(std::getenv("PELLIX_ZOOM"), hdpi));
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0.0f;
+    float dpi = x11::desktop_dpi(hdpi);
+    return std::make_unique<SdlBackend>(zoom_factor(std::getenv("PELLIX_ZOOM"), dpi > 0 ? dpi : 96.0f));
 }
 
 }  // namespace display
