@@ -57,15 +57,17 @@ bool file_listed(const dos::DosEntry& e, UINT attributes) {
     return true;
 }
 
+// Windows 3.1 lists names in lower case, as its dialogs show them.
 std::vector<std::string> entries_for(const dos::DosDirectory& dir, bool at_root, const std::string& pattern,
                                      UINT attributes) {
     std::vector<std::string> out;
     for (const dos::DosEntry& e : dir.entries()) {
         if (e.kind == dos::EntryKind::directory) {
             if ((attributes & DDL_DIRECTORY) && (!e.hidden || (attributes & DDL_HIDDEN)))
-                out.push_back('[' + e.dos_name + ']');
+                out.push_back('[' + dos::lower_ascii(e.dos_name) + ']');
         } else if (e.kind == dos::EntryKind::file) {
-            if (file_listed(e, attributes) && dos::matches_pattern(pattern, e.dos_name)) out.push_back(e.dos_name);
+            if (file_listed(e, attributes) && dos::matches_pattern(pattern, e.dos_name))
+                out.push_back(dos::lower_ascii(e.dos_name));
         }
     }
     if ((attributes & DDL_DIRECTORY) && !at_root) out.push_back("[..]");

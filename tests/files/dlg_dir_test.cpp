@@ -90,8 +90,8 @@ TEST_F(DlgDirTest, DirectoriesAndDrivesGoIntoTheirList) {
     ASSERT_EQ(dirs.size(), 4u);
     EXPECT_EQ(dirs[0], "[-c-]");
     EXPECT_EQ(dirs[1], "[..]");
-    EXPECT_EQ(dirs[2].substr(0, 6), "[LONG~");
-    EXPECT_EQ(dirs[3], "[SUB]");
+    EXPECT_EQ(dirs[2].substr(0, 6), "[long~");
+    EXPECT_EQ(dirs[3], "[sub]");
     EXPECT_STREQ(spec, "*.vrl");
     EXPECT_EQ(item_text(51), lower(dos_dir()));
 }
@@ -101,9 +101,9 @@ TEST_F(DlgDirTest, FilesAreTheReadWriteOnesThatMatch) {
     EXPECT_NE(DlgDirList(dialog, spec, 52, 0, DDL_READWRITE), 0);
     std::vector<std::string> files = items(52);
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files[0], "DICE.VRL");
-    EXPECT_EQ(files[1].substr(0, 5), "EXPE~");
-    EXPECT_EQ(files[2], "OTHER.VRL");
+    EXPECT_EQ(files[0], "dice.vrl");
+    EXPECT_EQ(files[1].substr(0, 5), "expe~");
+    EXPECT_EQ(files[2], "other.vrl");
 
     std::strcpy(spec, "*.vrl");
     DlgDirList(dialog, spec, 52, 0, DDL_READONLY);
@@ -125,7 +125,7 @@ TEST_F(DlgDirTest, ADirectoryInTheSpecificationBecomesCurrent) {
     EXPECT_EQ(items(53), (std::vector<std::string>{"[-c-]", "[..]"}));
     EXPECT_EQ(item_text(51).substr(item_text(51).size() - 4), "\\sub");
     DlgDirList(dialog, spec, 52, 0, DDL_READWRITE);
-    EXPECT_EQ(items(52), std::vector<std::string>{"INNER.VRL"});
+    EXPECT_EQ(items(52), std::vector<std::string>{"inner.vrl"});
 
     std::strcpy(spec, "..\\*.vrl");
     EXPECT_NE(DlgDirList(dialog, spec, 53, 0, k_dirs_and_drives), 0);
@@ -184,10 +184,10 @@ TEST_F(DlgDirTest, SelectTakesEachKindOfEntryApart) {
         bool directory;
     };
     const Case cases[] = {
-        {53, "[SUB]", "SUB\\", true},
+        {53, "[sub]", "sub\\", true},
         {53, "[..]", "..\\", true},
         {53, "[-c-]", "c:", true},
-        {52, "DICE.VRL", "DICE.VRL", false},
+        {52, "dice.vrl", "dice.vrl", false},
     };
     for (const Case& c : cases) {
         LRESULT index = SendDlgItemMessage(dialog, static_cast<int16_t>(c.list), LB_FINDSTRING, static_cast<WPARAM>(-1),
@@ -255,7 +255,7 @@ TEST_F(DlgDirTest, TenThousandFilesAreListed) {
     ASSERT_NE(DlgDirList(dialog, spec, 52, 0, DDL_READWRITE), 0);
     std::vector<std::string> files = items(52);
     ASSERT_EQ(files.size(), 10000u);
-    EXPECT_EQ(files.back(), "F09999.VRL");
+    EXPECT_EQ(files.back(), "f09999.vrl");
     for (size_t i = 1; i < files.size(); ++i) ASSERT_LT(lstrcmpi(files[i - 1].c_str(), files[i].c_str()), 0) << i;
     std::strcpy(spec, "*.vrl");
     DlgDirList(dialog, spec, 53, 0, k_dirs_and_drives);

@@ -78,7 +78,7 @@ TEST_F(FileSaveasDialog, ProposesThePatternOrAnEarlierName)
             EXPECT_EQ(edit(), c.proposed);
             EXPECT_TRUE(IsWindowEnabled(item(IDOK)));
             std::vector<std::string> dirs = list_entries(item(ID_DIRECTORY_LIST));
-            EXPECT_NE(std::find(dirs.begin(), dirs.end(), "[SUB]"), dirs.end());
+            EXPECT_NE(std::find(dirs.begin(), dirs.end(), "[sub]"), dirs.end());
             EXPECT_STREQ(g_filedb.file_spec, "*.vrl") << "the pattern is the file specification from now on";
             headless::key(VK_ESCAPE);
         }});
@@ -136,14 +136,14 @@ TEST_F(FileSaveasDialog, TheDirectoryListShowsAndEntersDirectories)
     int16_t result = run({
         [&] {
             std::vector<std::string> dirs = list_entries(item(ID_DIRECTORY_LIST));
-            auto at = std::find(dirs.begin(), dirs.end(), "[SUB]");
+            auto at = std::find(dirs.begin(), dirs.end(), "[sub]");
             ASSERT_NE(at, dirs.end());
             click_list_entry(item(ID_DIRECTORY_LIST), static_cast<int>(at - dirs.begin()));
         },
         [&] {
             EXPECT_EQ(edit(), "sub\\*.vrl");
             std::vector<std::string> dirs = list_entries(item(ID_DIRECTORY_LIST));
-            auto at = std::find(dirs.begin(), dirs.end(), "[SUB]");
+            auto at = std::find(dirs.begin(), dirs.end(), "[sub]");
             click_list_entry(item(ID_DIRECTORY_LIST), static_cast<int>(at - dirs.begin()), true);
         },
         [&] {
