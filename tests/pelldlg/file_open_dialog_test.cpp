@@ -273,6 +273,28 @@ TEST_F(FileOpenDialog, CentresOverItsOwnerWithTheCaptionGiven)
     }, DLG_CENTER);
 }
 
+// A full path that fits OpenFile's 128 bytes but not the 96 of `path` is
+// refused whole, never cut into the name of another file.
+TEST_F(FileOpenDialog, AFullPathLongerThanThePathBufferIsRefused)
+{
+    std::string deep = "work";
+    for (int i = 0; i < 10; ++i) deep += "/level" + std::to_string(10 + i);
+    scratch.make_directory(deep);
+    scratch.write(deep + "/x.vrl", {1});
+    ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
+    int beeps = headless::beep_count();
+    int16_t result = run({
+        [&] { type_and_ok("x.vrl"); },
+        [&] {
+            EXPECT_TRUE(dialog_up());
+            EXPECT_EQ(headless::beep_count(), beeps + 1);
+            cancel();
+        },
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(lstrlen(g_filedb.reopen_buffer.szPathName), 95) << "the case needs a path that does not fit";
+}
+
 TEST_F(FileOpenDialog, AMissingTemplateIsNoDialog)
 {
     MODALDIALOG_CLASS runner(1);

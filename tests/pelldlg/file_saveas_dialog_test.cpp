@@ -131,6 +131,17 @@ TEST_F(FileSaveasDialog, NamesThatCannotBeWrittenBeep)
     EXPECT_FALSE(scratch.exists("work/nodir"));
 }
 
+TEST_F(FileSaveasDialog, AFullPathLongerThanThePathBufferIsRefused)
+{
+    std::string deep = "work";
+    for (int i = 0; i < 10; ++i) deep += "/level" + std::to_string(10 + i);
+    scratch.make_directory(deep);
+    ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
+    refused("results");
+    EXPECT_FALSE(scratch.exists(deep + "/results.vrl"));
+    EXPECT_GT(lstrlen(g_filedb.reopen_buffer.szPathName), 95);
+}
+
 TEST_F(FileSaveasDialog, TheDirectoryListShowsAndEntersDirectories)
 {
     int16_t result = run({
