@@ -95,14 +95,14 @@ void DIALOG_CLASS::list_set_tab_stop(int16_t id, int16_t stop)
     list_set_tab_stops(id, 1, &stop);
 }
 
-int DIALOG_CLASS::list_directories(int16_t list, int16_t path_control, LPSTR spec)
+int DIALOG_CLASS::list_directories(int16_t list, int16_t path_control, LPSTR path_and_pattern)
 {
-    return DlgDirList(dialog, spec, list, path_control, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY);
+    return DlgDirList(dialog, path_and_pattern, list, path_control, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY);
 }
 
-int DIALOG_CLASS::list_files(int16_t list, int16_t path_control, LPSTR spec)
+int DIALOG_CLASS::list_files(int16_t list, int16_t path_control, LPSTR path_and_pattern)
 {
-    return DlgDirList(dialog, spec, list, path_control, DDL_READWRITE);
+    return DlgDirList(dialog, path_and_pattern, list, path_control, DDL_READWRITE);
 }
 
 BOOL DIALOG_CLASS::select_from_list(int16_t list, LPSTR buffer, UINT capacity)

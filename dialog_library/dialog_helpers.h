@@ -33,11 +33,11 @@ public:
     void list_set_tab_stops(int16_t id, WORD count, const int16_t* stops);
     void list_set_tab_stop(int16_t id, int16_t stop);
 
-    // Subdirectories and drives, or read-write files, matching `spec` into
-    // `list`; a drive or directory in `spec` becomes current and `spec`
-    // keeps only the pattern. `path_control` 0 shows no path.
-    int list_directories(int16_t list, int16_t path_control, LPSTR spec);
-    int list_files(int16_t list, int16_t path_control, LPSTR spec);
+    // Subdirectories and drives, or read-write files, matching the pattern
+    // of `path_and_pattern` into `list`; a drive or directory in it becomes
+    // current, and it keeps only the pattern. `path_control` 0 shows no path.
+    int list_directories(int16_t list, int16_t path_control, LPSTR path_and_pattern);
+    int list_files(int16_t list, int16_t path_control, LPSTR path_and_pattern);
     // The list's selection into `buffer` ('name\' for a directory, 'x:' for a
     // drive), cut to `capacity`; non-zero for a directory or drive.
     BOOL select_from_list(int16_t list, LPSTR buffer, UINT capacity);
