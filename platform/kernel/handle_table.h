@@ -15,9 +15,9 @@ class HandleTable {
 public:
     explicit HandleTable(uint16_t first = 1) : m_first(first ? first : 1), m_next(m_first) {}
 
-    // Returns 0 when all 65535 values are in use.
+    // Returns 0 when every value from `first` to 0xFFFF is in use.
     uint16_t add(std::unique_ptr<T> object) {
-        if (m_objects.size() >= 0xFFFE) return 0;
+        if (m_objects.size() >= 0x10000u - m_first) return 0;
         while (m_next == 0 || m_objects.count(m_next)) advance();
         uint16_t handle = m_next;
         advance();
