@@ -159,7 +159,7 @@ using namespace user;
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     JOURNAL("MessageBox", owner, static_cast<long>(style));
     if (!text) text = "";
-    if (!caption || !*caption) caption = "Error";
+    if (!caption) caption = "Error";  // only a null caption: an empty one is an empty title
 
     Box box;
     box.style = style;

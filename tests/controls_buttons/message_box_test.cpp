@@ -105,16 +105,17 @@ TEST_F(MessageBoxes, CaptionButtonsAndFocusWhileUp) {
     EXPECT_EQ(headless::find_top_level("Vorle"), 0) << "the box is gone";
 }
 
-TEST_F(MessageBoxes, NoCaptionIsError) {
-    for (const char* caption : {static_cast<const char*>(nullptr), ""}) {
-        std::string seen;
+TEST_F(MessageBoxes, ANullCaptionIsErrorAndAnEmptyOneStaysEmpty) {
+    const std::pair<const char*, const char*> cases[] = {{nullptr, "Error"}, {"", ""}};
+    for (auto [caption, expected] : cases) {
+        std::string seen = "unset";
         show("Memory error, task aborted", caption, MB_OK | MB_ICONEXCLAMATION, [&] {
             char buffer[32];
             GetWindowText(box(), buffer, sizeof buffer);
             seen = buffer;
             press(VK_RETURN);
         });
-        EXPECT_EQ(seen, "Error");
+        EXPECT_EQ(seen, expected);
     }
 }
 
