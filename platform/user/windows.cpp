@@ -181,13 +181,6 @@ void present_all() {
 
 namespace {
 
-void native_geometry(Window& top) {
-    if (!top.native) return;
-    int b = border_of(top);
-    display::backend().set_geometry(top.native, top.rect.left + b, top.rect.top + b + caption_of(top),
-                                    top.surface->width(), top.surface->height());
-}
-
 void create_native(Window& w) {
     if (!display::has_backend()) return;
     display::WindowSpec spec;
