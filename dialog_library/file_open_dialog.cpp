@@ -2,6 +2,7 @@
 // walks drives and directories, or picks from the file list; the dialog
 // ends only with an existing file, whose full path it leaves in g_filedb.
 #include "dialog_library/dialog_helpers.h"
+#include "dialog_library/file_dialog_common.h"
 #include "dialog_library/file_dialogs.h"
 #include "dialog_library/file_object.h"
 #include "dialog_library/path_helpers.h"
@@ -21,11 +22,7 @@ void list_descriptions_if_wanted(HWND dialog)
 
 void init_dialog(DIALOG_CLASS& dlg, CENTER_CLASS& center)
 {
-    if (g_filedb.launch_flags & DLG_CENTER) {
-        center.remember_or_restore(dlg.dialog);
-        center.center_over_parent();
-    }
-    if (g_filedb.caption[0]) dlg.set_caption(g_filedb.caption);
+    place_and_title(dlg, center);
     copy_text(g_filedb.file_spec, sizeof g_filedb.file_spec, g_filedb.pattern);
     dlg.limit_text(ID_FILE_NAME, NAME_LIMIT);
     dlg.list_directories(ID_DIRECTORY_LIST, ID_DIRECTORY_TEXT, g_filedb.file_spec);
@@ -35,7 +32,7 @@ void init_dialog(DIALOG_CLASS& dlg, CENTER_CLASS& center)
         g_filedb.list_descriptions(dlg.dialog);
         dlg.list_set_tab_stop(ID_FILE_LIST, DESCRIPTION_TAB_STOP);
     }
-    dlg.set_item_text(ID_FILE_NAME, lower_ascii(g_filedb.file_spec));
+    show_file_spec(dlg);
 }
 
 // Lists the drive, directory and pattern in `path`, which then holds only
@@ -47,14 +44,8 @@ BOOL list_place(DIALOG_CLASS& dlg)
     dlg.list_files(ID_FILE_LIST, 0, g_filedb.path);
     list_descriptions_if_wanted(dlg.dialog);
     copy_text(g_filedb.file_spec, sizeof g_filedb.file_spec, g_filedb.path);
-    dlg.set_item_text(ID_FILE_NAME, lower_ascii(g_filedb.file_spec));
+    show_file_spec(dlg);
     return TRUE;
-}
-
-// The full path that OpenFile left in the reopen buffer becomes `path`.
-BOOL take_full_path()
-{
-    return oem_path_to_ansi(g_filedb.reopen_buffer.szPathName, g_filedb.path, sizeof g_filedb.path);
 }
 
 void ok_command(DIALOG_CLASS& dlg)
@@ -82,26 +73,15 @@ void ok_command(DIALOG_CLASS& dlg)
     copy_text(path, FILE_PATH_SIZE, typed);
     path[typed_length] = 0;
 
-    if (g_filedb.open(path, OF_PARSE) == HFILE_ERROR || !take_full_path()) {
-        MessageBeep(0);
-        return;
-    }
     // A name without extension is looked up with an empty one; no default
     // extension is added.
-    if (!has_extension(path) && !append_text(path, FILE_PATH_SIZE, ".")) {
-        MessageBeep(0);
-        return;
-    }
-    if (g_filedb.open(path, OF_EXIST) == HFILE_ERROR || !take_full_path()) {
-        MessageBeep(0);
-        return;
-    }
-    dlg.end_dialog(1);
+    if (open_to_full_path(OF_PARSE) && add_missing_extension(".") && open_to_full_path(OF_EXIST))
+        dlg.end_dialog(1);
 }
 
 BOOL file_list_command(DIALOG_CLASS& dlg, WORD code)
 {
-    if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
+    if (!is_list_pick(code)) return FALSE;
     // A described entry is cut to the file specification's size here, and
     // to its name just below.
     dlg.select_from_list(ID_FILE_LIST, g_filedb.file_spec, sizeof g_filedb.file_spec);
@@ -115,10 +95,9 @@ BOOL file_list_command(DIALOG_CLASS& dlg, WORD code)
 
 BOOL directory_list_command(DIALOG_CLASS& dlg, WORD code)
 {
-    if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
+    if (!is_list_pick(code)) return FALSE;
+    if (!take_directory_selection(dlg)) return TRUE;
     LPSTR path = g_filedb.path;
-    if (!dlg.select_from_list(ID_DIRECTORY_LIST, path, FILE_PATH_SIZE)) return TRUE;
-    append_text(path, FILE_PATH_SIZE, g_filedb.file_spec);
     if (code == LBN_SELCHANGE) {
         dlg.set_item_text(ID_FILE_NAME, path);
         dlg.list_select(ID_FILE_LIST, -1);
@@ -127,45 +106,15 @@ BOOL directory_list_command(DIALOG_CLASS& dlg, WORD code)
     dlg.list_directories(ID_DIRECTORY_LIST, 0, path);
     dlg.list_files(ID_FILE_LIST, ID_DIRECTORY_TEXT, path);
     list_descriptions_if_wanted(dlg.dialog);
-    dlg.set_item_text(ID_FILE_NAME, lower_ascii(g_filedb.file_spec));
+    show_file_spec(dlg);
     return TRUE;
 }
 
-BOOL command(DIALOG_CLASS& dlg, WORD id, WORD code, HWND control)
-{
-    switch (id) {
-    case ID_FILE_NAME:
-        // OK is enabled exactly while the edit holds text.
-        if (code == EN_CHANGE) dlg.enable_ok(SendMessage(control, WM_GETTEXTLENGTH, 0, 0) != 0);
-        return TRUE;
-    case ID_FILE_LIST:
-        return file_list_command(dlg, code);
-    case ID_DIRECTORY_LIST:
-        return directory_list_command(dlg, code);
-    case IDOK:
-        ok_command(dlg);
-        return TRUE;
-    case IDCANCEL:
-        dlg.cancel_dialog();
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
+const FILE_DIALOG_STEPS OPEN_STEPS = {init_dialog, ok_command, file_list_command, directory_list_command};
 
 }  // namespace
 
 BOOL FILEOPENPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    DIALOG_CLASS dlg(dialog);
-    CENTER_CLASS center;
-    switch (message) {
-    case WM_INITDIALOG:
-        init_dialog(dlg, center);
-        return TRUE;
-    case WM_COMMAND:
-        return command(dlg, wparam, HIWORD(lparam), static_cast<HWND>(LOWORD(lparam)));
-    default:
-        return FALSE;
-    }
+    return run_file_dialog_message(OPEN_STEPS, dialog, message, wparam, lparam);
 }
