@@ -3,6 +3,7 @@
 // Windows 3.1 and its look (black rounded frame, white and grey bevels).
 #include <algorithm>
 
+#include "platform/user/controls/control_common.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/window_manager.h"
 
@@ -24,10 +25,7 @@ struct ButtonState : ExtraState {
     bool space_tracking = false;  // Space went down while we had the focus
 };
 
-ButtonState& state_of(Window& w) {
-    if (!w.state) w.state = std::make_unique<ButtonState>();
-    return static_cast<ButtonState&>(*w.state);
-}
+ButtonState& state_of(Window& w) { return control_state<ButtonState>(w); }
 
 DWORD kind_of(DWORD style) { return style & 0x0F; }
 bool is_push(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_USERBUTTON; }
@@ -44,12 +42,6 @@ void set_pushed(Window& w, bool pushed) {
     if (s.pushed == pushed) return;
     s.pushed = pushed;
     repaint(w.hwnd);
-}
-
-void notify(HWND hwnd, WORD code) {
-    Window* w = find(hwnd);
-    if (!w || !w->parent) return;
-    send(w->parent, WM_COMMAND, w->id, MAKELONG(hwnd, code));
 }
 
 bool is_auto_radio(HWND hwnd) {
@@ -90,7 +82,7 @@ void click(HWND hwnd) {
             SendMessage(hwnd, BM_SETCHECK, (state_of(*w).check + 1) % 3, 0);
             break;
     }
-    notify(hwnd, BN_CLICKED);
+    notify_parent(hwnd, BN_CLICKED);
 }
 
 void end_tracking(Window& w) {
@@ -251,8 +243,7 @@ void paint_group(Window& w, HDC hdc, const RECT& client) {
 void paint(Window& w, HDC hdc) {
     RECT client;
     GetClientRect(w.hwnd, &client);
-    HFONT font = state_of(w).font;
-    HGDIOBJ old_font = SelectObject(hdc, font ? font : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ old_font = SelectObject(hdc, font_or_system(state_of(w).font));
     DWORD kind = kind_of(w.style);
     if (kind == BS_GROUPBOX) paint_group(w, hdc, client);
     else if (is_checkable(kind)) paint_check(w, hdc, client);
@@ -287,7 +278,7 @@ LRESULT mouse(Window& w, UINT message, LPARAM lparam) {
     ButtonState& s = state_of(w);
     RECT client;
     GetClientRect(w.hwnd, &client);
-    POINT p{static_cast<int16_t>(LOWORD(lparam)), static_cast<int16_t>(HIWORD(lparam))};
+    POINT p = point_of(lparam);
     bool inside = PtInRect(&client, p) != 0;
     HWND hwnd = w.hwnd;
     switch (message) {
@@ -320,13 +311,9 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         case WM_NCCREATE:
             state_of(*w);
             return TRUE;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            if (hdc && (w = find(hwnd))) paint(*w, hdc);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            paint_control(hwnd, paint);
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT draws the whole button
         case WM_GETDLGCODE:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/user/controls/control_common.h"
 #include "platform/user/controls/edit_state.h"
 #include "platform/user/dialog_manager.h"
 
@@ -12,23 +13,13 @@ namespace {
 
 using namespace edit;
 
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<int16_t>(LOWORD(lparam)), static_cast<int16_t>(HIWORD(lparam))};
-}
-
 void paint(HWND hwnd, EditState& s) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    ControlPaint pass(hwnd, CTLCOLOR_EDIT);
+    HDC hdc = pass.hdc();
     if (!hdc) return;
-    Window* w = find(hwnd);
-    bool enabled = w && is_really_enabled(*w);
-    HBRUSH background = control_colors(hwnd, hdc, CTLCOLOR_EDIT);
-    COLORREF text_colour = enabled ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(hdc, &client, background);
-    HGDIOBJ old_font = SelectObject(hdc, font_or_system(s));
-    SetBkMode(hdc, TRANSPARENT);
+    bool enabled = pass.enabled();
+    COLORREF text_colour = pass.text_colour();
+    pass.select_font(font_or_system(s.font));
     std::string text = shown(hwnd, s);
     int y = text_top(hwnd, s);
     bool show_selection = enabled && (s.focused || (style_of(hwnd) & ES_NOHIDESEL));
@@ -52,13 +43,11 @@ void paint(HWND hwnd, EditState& s) {
     if (s.focused && enabled) {
         // No blinking caret: a one-pixel line, inverted so that it shows on
         // the selection too.
-        int x = std::min(char_x(hwnd, s, s.caret), client.right - 1);
+        int x = std::min(char_x(hwnd, s, s.caret), pass.client().right - 1);
         RECT caret{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 1),
                    static_cast<int16_t>(y + s.height)};
         InvertRect(hdc, &caret);
     }
-    SelectObject(hdc, old_font);
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT edit_message(HWND hwnd, EditState& s, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -113,10 +102,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     Window* w = find(hwnd);
     if (!w) return 0;
     if (message == WM_NCCREATE) {
-        auto state = std::make_unique<EditState>();
-        state->text = w->text;  // the window text given to CreateWindow
-        measure(*state);
-        w->state = std::move(state);
+        EditState& state = new_control_state<EditState>(*w);
+        state.text = w->text;  // the window text given to CreateWindow
+        measure(state);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     EditState* s = state_of(hwnd);
@@ -162,13 +150,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
         case WM_SETFOCUS:
             s->focused = true;
             refresh(hwnd);
-            notify(hwnd, EN_SETFOCUS);
+            notify_parent(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             s->tracking = false;
             refresh(hwnd);
-            notify(hwnd, EN_KILLFOCUS);
+            notify_parent(hwnd, EN_KILLFOCUS);
             return 0;
         case WM_ENABLE:
         case WM_SIZE:

@@ -27,18 +27,9 @@ int format_width(HWND hwnd) {
 }
 }  // namespace
 
-EditState* state_of(HWND hwnd) {
-    Window* w = find(hwnd);
-    return w ? dynamic_cast<EditState*>(w->state.get()) : nullptr;
-}
-
 DWORD style_of(HWND hwnd) {
     Window* w = find(hwnd);
     return w ? w->style : 0;
-}
-
-HFONT font_or_system(const EditState& s) {
-    return s.font ? s.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
 // The font's advances, so that positions need no DC: GDI's text width is
@@ -46,7 +37,7 @@ HFONT font_or_system(const EditState& s) {
 // that measuring leaves no trace in the call journal.
 void measure(EditState& s) {
     HDC dc = CreateCompatibleDC(0);
-    HGDIOBJ old = SelectObject(dc, font_or_system(s));
+    HGDIOBJ old = SelectObject(dc, font_or_system(s.font));
     if (const gdi::FontFace* face = gdi::face_of(dc)) {
         for (int c = 0; c < 256; ++c) s.advance[c] = face->advance(static_cast<uint8_t>(c));
         s.height = face->height() > 0 ? face->height() : 16;
@@ -113,15 +104,9 @@ void scroll_to_caret(HWND hwnd, EditState& s) {
 
 void refresh(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-void notify(HWND hwnd, WORD code) {
-    Window* w = find(hwnd);
-    if (!w || !w->parent) return;
-    send(w->parent, WM_COMMAND, w->id, MAKELONG(hwnd, code));
-}
-
 void changed(HWND hwnd) {
-    notify(hwnd, EN_UPDATE);
-    notify(hwnd, EN_CHANGE);
+    notify_parent(hwnd, EN_UPDATE);
+    notify_parent(hwnd, EN_CHANGE);
 }
 
 void convert_case(HWND hwnd, std::string& text) {
@@ -168,7 +153,7 @@ bool replace_range(HWND hwnd, EditState& s, size_t lo, size_t hi, std::string in
         scroll_to_caret(hwnd, s);
         refresh(hwnd);
     }
-    if (refused) notify(hwnd, EN_MAXTEXT);
+    if (refused) notify_parent(hwnd, EN_MAXTEXT);
     if (change) changed(hwnd);
     return change;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "platform/user/controls/control_common.h"
 #include "platform/user/window_manager.h"
 
 namespace user::edit {
@@ -31,9 +32,8 @@ struct EditState : ExtraState {
     bool has_selection() const { return anchor != caret; }
 };
 
-EditState* state_of(HWND hwnd);
+inline EditState* state_of(HWND hwnd) { return find_control_state<EditState>(hwnd); }
 DWORD style_of(HWND hwnd);
-HFONT font_or_system(const EditState& s);
 void measure(EditState& s);  // the font's advances and height
 std::string shown(HWND hwnd, const EditState& s);
 int width_of(HWND hwnd, const EditState& s, size_t from, size_t to);
@@ -42,7 +42,6 @@ int char_x(HWND hwnd, const EditState& s, size_t i);
 size_t index_at(HWND hwnd, const EditState& s, int x);
 void scroll_to_caret(HWND hwnd, EditState& s);
 void refresh(HWND hwnd);
-void notify(HWND hwnd, WORD code);
 void changed(HWND hwnd);  // EN_UPDATE, then EN_CHANGE
 void convert_case(HWND hwnd, std::string& text);
 bool replace_selection(HWND hwnd, EditState& s, std::string insert, bool by_user);

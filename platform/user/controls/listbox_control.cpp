@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/display_dc.h"
+#include "platform/user/controls/control_common.h"
 #include "platform/user/controls/listbox_state.h"
 #include "platform/user/dialog_manager.h"
 
@@ -48,7 +49,7 @@ LRESULT delete_at(HWND hwnd, ListState& s, int index) {
 // Tab stops in pixels from the start of the text: the dialog units of
 // LB_SETTABSTOPS converted with the control font's base units.
 int next_tab(const ListState& s, int x) {
-    int base_x = LOWORD(base_units_of_font(font_or_system(s)));
+    int base_x = LOWORD(base_units_of_font(font_or_system(s.font)));
     auto to_pixels = [&](int units) { return units * base_x / 4; };
     if (s.tab_units.size() <= 1) {
         int every = to_pixels(s.tab_units.empty() ? default_tab_units : s.tab_units.front());
@@ -83,19 +84,14 @@ void draw_item_text(HDC hdc, const ListState& s, bool tabs, int x, int y, const 
 }
 
 void paint(HWND hwnd, ListState& s) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    ControlPaint pass(hwnd, CTLCOLOR_LISTBOX);
+    HDC hdc = pass.hdc();
     if (!hdc) return;
-    Window* w = find(hwnd);
-    bool enabled = w && is_really_enabled(*w);
-    bool tabs = w && (w->style & LBS_USETABSTOPS);
-    HBRUSH background = control_colors(hwnd, hdc, CTLCOLOR_LISTBOX);
-    COLORREF text_colour = enabled ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(hdc, &client, background);
-    HGDIOBJ old_font = SelectObject(hdc, font_or_system(s));
-    SetBkMode(hdc, TRANSPARENT);
+    bool enabled = pass.enabled();
+    bool tabs = (pass.style() & LBS_USETABSTOPS) != 0;
+    COLORREF text_colour = pass.text_colour();
+    const RECT& client = pass.client();
+    pass.select_font(font_or_system(s.font));
     for (int i = s.top; i < count_of(s); ++i) {
         RECT r = item_rect(hwnd, s, i);
         if (r.top >= client.bottom) break;
@@ -110,8 +106,6 @@ void paint(HWND hwnd, ListState& s) {
         RECT r = item_rect(hwnd, s, count_of(s) ? s.caret : 0);
         if (s.caret >= s.top || !count_of(s)) DrawFocusRect(hdc, &r);
     }
-    SelectObject(hdc, old_font);
-    EndPaint(hwnd, &ps);
 }
 
 void paint_non_client(HWND hwnd, const ListState& s) {
@@ -207,18 +201,13 @@ LRESULT list_message(HWND hwnd, ListState& s, UINT message, WPARAM wparam, LPARA
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<int16_t>(LOWORD(lparam)), static_cast<int16_t>(HIWORD(lparam))};
-}
-
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     Window* w = find(hwnd);
     if (!w) return 0;
     if (message == WM_NCCREATE) {
-        auto state = std::make_unique<ListState>();
-        state->redraw = !(w->style & LBS_NOREDRAW);
-        state->item_height = font_height(font_or_system(*state));
-        w->state = std::move(state);
+        ListState& state = new_control_state<ListState>(*w);
+        state.redraw = !(w->style & LBS_NOREDRAW);
+        state.item_height = font_height(font_or_system(state.font));
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     ListState* s = state_of(hwnd);
@@ -235,7 +224,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
             return 1;  // WM_PAINT fills the whole client area
         case WM_SETFONT:
             s->font = static_cast<HFONT>(wparam);
-            s->item_height = font_height(font_or_system(*s));
+            s->item_height = font_height(font_or_system(s->font));
             s->top = std::clamp(s->top, 0, max_top(hwnd, *s));
             if (LOWORD(lparam)) refresh(hwnd, *s);
             return 0;
@@ -257,12 +246,12 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         case WM_SETFOCUS:
             s->focused = true;
             refresh(hwnd, *s);
-            notify(hwnd, LBN_SETFOCUS);
+            notify_parent(hwnd, LBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             refresh(hwnd, *s);
-            notify(hwnd, LBN_KILLFOCUS);
+            notify_parent(hwnd, LBN_KILLFOCUS);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

@@ -7,15 +7,6 @@
 
 namespace user::listbox {
 
-ListState* state_of(HWND hwnd) {
-    Window* w = find(hwnd);
-    return w ? dynamic_cast<ListState*>(w->state.get()) : nullptr;
-}
-
-HFONT font_or_system(const ListState& s) {
-    return s.font ? s.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-}
-
 int font_height(HFONT font) {
     HDC dc = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(dc, font);
@@ -37,12 +28,6 @@ int max_top(HWND hwnd, const ListState& s) { return std::max(0, count_of(s) - vi
 
 void refresh(HWND hwnd, const ListState& s) {
     if (s.redraw) InvalidateRect(hwnd, nullptr, TRUE);
-}
-
-void notify(HWND hwnd, int16_t code) {
-    Window* w = find(hwnd);
-    if (!w || !w->parent) return;
-    send(w->parent, WM_COMMAND, w->id, MAKELONG(hwnd, static_cast<WORD>(code)));
 }
 
 RECT item_rect(HWND hwnd, const ListState& s, int index) {
@@ -116,7 +101,7 @@ void select_by_user(HWND hwnd, ListState& s, int index) {
     s.selection = index;
     s.caret = index;
     scroll_into_view(hwnd, s, index);
-    if (changed && notifies(hwnd)) notify(hwnd, LBN_SELCHANGE);
+    if (changed && notifies(hwnd)) notify_parent(hwnd, LBN_SELCHANGE);
 }
 
 void scroll_bar_down(HWND hwnd, ListState& s, POINT p) {
@@ -189,7 +174,7 @@ void button_down(HWND hwnd, ListState& s, POINT p, bool double_click) {
     int index = item_at(hwnd, *st, p.y);
     if (!valid(*st, index) || p.y < 0 || p.y >= client_height(*w)) return;
     select_by_user(hwnd, *st, index);
-    if (double_click && state_of(hwnd) && notifies(hwnd)) notify(hwnd, LBN_DBLCLK);
+    if (double_click && state_of(hwnd) && notifies(hwnd)) notify_parent(hwnd, LBN_DBLCLK);
 }
 
 void mouse_move(HWND hwnd, ListState& s, POINT p) {

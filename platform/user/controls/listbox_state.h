@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/controls/control_common.h"
 #include "platform/user/controls/scroll_bar.h"
 #include "platform/user/window_manager.h"
 
@@ -28,15 +29,13 @@ struct ListState : ExtraState {
     int thumb_grab = 0;  // where in the thumb the mouse took it
 };
 
-ListState* state_of(HWND hwnd);
-HFONT font_or_system(const ListState& s);
+inline ListState* state_of(HWND hwnd) { return find_control_state<ListState>(hwnd); }
 int font_height(HFONT font);
 inline int count_of(const ListState& s) { return static_cast<int>(s.items.size()); }
 inline bool valid(const ListState& s, int index) { return index >= 0 && index < count_of(s); }
 int visible_rows(HWND hwnd, const ListState& s);
 int max_top(HWND hwnd, const ListState& s);
 void refresh(HWND hwnd, const ListState& s);
-void notify(HWND hwnd, int16_t code);
 void set_top(HWND hwnd, ListState& s, int top);  // clamped; redraws when it moved
 void scroll_into_view(HWND hwnd, ListState& s, int index);
 int find_prefix(const ListState& s, int start, const char* prefix);

@@ -1,6 +1,7 @@
 // The "static" control: text aligned left, centred or right, plain frames
 // and filled rectangles. It takes no input; its text comes from the window
 // text and its colours from the parent (WM_CTLCOLOR, CTLCOLOR_STATIC).
+#include "platform/user/controls/control_common.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/window_manager.h"
 
@@ -11,10 +12,7 @@ struct StaticState : ExtraState {
     HFONT font = 0;
 };
 
-StaticState& state_of(Window& w) {
-    if (!w.state) w.state = std::make_unique<StaticState>();
-    return static_cast<StaticState&>(*w.state);
-}
+StaticState& state_of(Window& w) { return control_state<StaticState>(w); }
 
 DWORD kind_of(const Window& w) { return w.style & 0x0F; }
 
@@ -64,8 +62,7 @@ void paint(Window& w, HDC hdc) {
     HBRUSH background = control_colors(w.hwnd, hdc, CTLCOLOR_STATIC);
     if (background) FillRect(hdc, &client, background);
     if (w.text.empty()) return;
-    HFONT font = state_of(w).font;
-    HGDIOBJ old_font = SelectObject(hdc, font ? font : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ old_font = SelectObject(hdc, font_or_system(state_of(w).font));
     if (w.style & WS_DISABLED) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(hdc, TRANSPARENT);
     DrawText(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &client, text_format(w));
@@ -79,13 +76,9 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         case WM_NCCREATE:
             state_of(*w);
             return TRUE;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            if (hdc && (w = find(hwnd))) paint(*w, hdc);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            paint_control(hwnd, paint);
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT draws the whole control
         case WM_SETTEXT: {
