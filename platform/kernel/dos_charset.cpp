@@ -1,5 +1,7 @@
-// Code page 437 against Unicode, UTF-8 coding, and nearest plain letters.
+// Code page 437 against Unicode, and nearest plain letters.
 #include "platform/kernel/dos_charset.h"
+
+#include "platform/kernel/utf8.h"
 
 namespace dos {
 namespace {
@@ -61,49 +63,9 @@ char nearest_ascii_letter(unsigned cp) {
     return 0;
 }
 
-void append_utf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-unsigned next_utf8(std::string_view text, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    unsigned cp;
-    size_t length;
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; length = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; length = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; length = 4; }
-    else { ++i; return 0xFFFD; }
-    if (i + length > text.size()) { ++i; return 0xFFFD; }
-    for (size_t k = 1; k < length; ++k) {
-        unsigned char d = static_cast<unsigned char>(text[i + k]);
-        if ((d & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    i += length;
-    return cp;
-}
-
 std::string oem_to_utf8(std::string_view oem) {
     std::string out;
-    for (char c : oem) append_utf8(out, oem_to_unicode(static_cast<unsigned char>(c)));
+    for (char c : oem) utf8::append(out, oem_to_unicode(static_cast<unsigned char>(c)));
     return out;
 }
 

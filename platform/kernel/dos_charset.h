@@ -3,7 +3,6 @@
 // accented or Greek one, for names and conversions that have no exact form.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,6 @@ int unicode_to_oem(unsigned cp);
 // 'Σ' gives 'S'), the letter itself for ASCII letters, or 0.
 char nearest_ascii_letter(unsigned cp);
 
-void append_utf8(std::string& out, unsigned cp);
-// Decodes the code point at text[i] and moves i past it; a malformed or
-// cut sequence gives U+FFFD and moves one byte.
-unsigned next_utf8(std::string_view text, size_t& i);
 std::string oem_to_utf8(std::string_view oem);
 
 }  // namespace dos

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/kernel/dos_charset.h"
+#include "platform/kernel/utf8.h"
 
 namespace dos {
 namespace {
@@ -29,7 +30,7 @@ uint32_t name_hash(std::string_view name, int salt) {
 std::string alias_chars(std::string_view utf8, size_t limit) {
     std::string out;
     for (size_t i = 0; i < utf8.size() && out.size() < limit;) {
-        unsigned cp = next_utf8(utf8, i);
+        unsigned cp = utf8::next(utf8, i);
         char c = 0;
         if (cp < 0x80 && is_name_char(static_cast<unsigned char>(cp)) && cp != '~') c = static_cast<char>(cp);
         else if (cp >= 0x80) c = nearest_ascii_letter(cp);
