@@ -1,0 +1,271 @@
+// The end-to-end print tests' application side: the owner window, the
+// Print dialog answered as a person would, the three-page document through
+// the print service, and poppler's view of the PDF that comes out.
+#include "tests/support/print_app_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/commdlg/commdlg_ids.h"
+#include "platform/printers/test_printer.h"
+#include "platform/testing.h"
+#include "resources/pelldlg_ids.h"
+#include "tests/support/platform_fixture.h"
+
+namespace {
+
+const char OWNER_CLASS[] = "print_app_owner";
+const char DOCUMENT_NAME[] = "Three pages";
+
+std::string text_of(HWND hwnd)
+{
+    char text[256] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}
+
+std::string item_text(HWND dialog, int16_t id)
+{
+    char text[256] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+std::string list_items(HWND list)
+{
+    std::string all;
+    LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = {};
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        all += std::string(all.empty() ? "" : ", ") + "\"" + text + "\"";
+    }
+    return all;
+}
+
+// Back in the Print dialog after Print Setup: OK when it now names the
+// printer, else Cancel, so that no job goes to another printer.
+void confirm_print(HWND print, const std::string& wanted, PrintedJob& job)
+{
+    job.dialog_printer = item_text(print, ID_PRINT_PRINTER);
+    headless::key(job.dialog_printer == wanted ? VK_RETURN : VK_ESCAPE);
+}
+
+// In Print Setup: a click on the printer in the list (which chooses
+// "Specific printer"), then Enter.
+void pick_in_setup(HWND print, const std::string& printer, const std::string& wanted, PrintedJob& job)
+{
+    HWND setup = headless::active_window();
+    HWND list = GetDlgItem(setup, ID_SETUP_PRINTERS);
+    LRESULT index =
+        SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(printer.c_str()));
+    if (index < 0) {
+        job.dialog_problem = "Print Setup lists no \"" + printer + "\", only " + list_items(list);
+        headless::key(VK_ESCAPE);
+    } else {
+        RECT item = {};
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        headless::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        headless::key(VK_RETURN);
+    }
+    headless::when_idle([print, wanted, &job] { confirm_print(print, wanted, job); });
+}
+
+// Each step runs when the dialog in front next waits for input.
+void answer_print_dialog(const std::string& printer, PrintedJob& job)
+{
+    headless::when_idle([printer, &job] {
+        HWND print = headless::active_window();
+        std::string wanted = "Printer: " + printer;
+        if (item_text(print, ID_PRINT_PRINTER) == wanted) {
+            job.dialog_printer = wanted;
+            headless::key(VK_RETURN);
+            return;
+        }
+        headless::when_idle([print, printer, wanted, &job] { pick_in_setup(print, printer, wanted, job); });
+        headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
+    });
+}
+
+bool centred_over(HWND window, HWND other)
+{
+    if (!IsWindow(window) || !IsWindow(other)) return false;
+    RECT a = {}, b = {};
+    GetWindowRect(window, &a);
+    GetWindowRect(other, &b);
+    int dx = (a.left + a.right) - (b.left + b.right);
+    int dy = (a.top + a.bottom) - (b.top + b.bottom);
+    // Halves are rounded down on both sides: a pixel either way.
+    return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+}
+
+std::string collapsed(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string word, out;
+    while (words >> word) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+}  // namespace
+
+void PrintAppTest::SetUp()
+{
+    headless::reset();
+    printers::remove_test_printer();
+    g_printdb = PRINTDB_CLASS();
+    g_printdb.set_instance(1);
+
+    WNDCLASS record = {};
+    record.lpfnWndProc = DefWindowProc;
+    record.hInstance = 1;
+    record.hbrBackground = COLOR_WINDOW + 1;
+    record.lpszClassName = OWNER_CLASS;
+    ASSERT_NE(RegisterClass(&record), 0);
+    owner = CreateWindow(OWNER_CLASS, "Print owner", WS_OVERLAPPEDWINDOW, 60, 60, 480, 320, 0, 0, 1, NULL);
+    ASSERT_NE(owner, 0);
+    ShowWindow(owner, SW_SHOWNORMAL);
+    UpdateWindow(owner);
+    headless::drain();
+
+    m_home = std::filesystem::current_path();
+    dir = make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    std::filesystem::current_path(dir);
+}
+
+void PrintAppTest::TearDown()
+{
+    if (!m_home.empty()) std::filesystem::current_path(m_home);
+    remove_tree(dir);
+    g_printdb = PRINTDB_CLASS();
+    headless::reset();
+}
+
+PrintedJob PrintAppTest::print_three_pages(const std::string& printer)
+{
+    PrintedJob job;
+    answer_print_dialog(printer, job);
+    job.started = g_printdb.start_job(owner, DOCUMENT_NAME, PRN_CENTER_DIALOG) != 0;
+    if (!job.started) return job;
+
+    HWND printing = g_printdb.get_dialog();
+    job.printing_visible = printing && IsWindowVisible(printing);
+    job.printing_caption = text_of(printing);
+    job.printing_text = item_text(printing, ID_PRINTING_TEXT);
+    job.printing_centred = centred_over(printing, owner);
+    job.owner_disabled = !IsWindowEnabled(owner);
+
+    HDC hdc = g_printdb.get_hdc();
+    TEXTMETRIC tm = {};
+    GetTextMetrics(hdc, &tm);
+    job.vertres = GetDeviceCaps(hdc, VERTRES);
+    job.tm_height = tm.tmHeight;
+    job.page_height = g_printdb.page_height;
+    job.line_height = g_printdb.line_height;
+
+    int lines = job.line_height > 0 ? job.page_height / job.line_height : 0;
+    job.line_count = (lines - 2) + (lines - 4) + (lines - 4) / 2;
+    g_printdb.begin_output();
+    // A device that asks for pass after pass must not hang the test.
+    for (int pass = 0; pass < 100; ++pass) {
+        for (int n = 1; n <= job.line_count; ++n) {
+            char number[8], text[32];
+            wsprintf(number, sizeof number, "%d", n);
+            wsprintf(text, sizeof text, "Line %d of %d", n, job.line_count);
+            g_printdb.print_line(0, 1, number);
+            g_printdb.print_line(3, 0, text);
+        }
+        if (!g_printdb.end_output()) break;
+    }
+    job.printing_up_at_end = g_printdb.get_dialog() == printing && IsWindowVisible(printing);
+
+    testing::internal::CaptureStderr();
+    try {
+        g_printdb.end_job(owner);
+    } catch (const headless::Stuck&) {
+        HWND box = headless::active_window();
+        ADD_FAILURE() << "end_job waits for an answer: \"" << text_of(box) << "\" says \"" << item_text(box, -1)
+                      << "\"";
+    }
+    job.said = testing::internal::GetCapturedStderr();
+    job.printing_gone = !IsWindow(printing) && g_printdb.get_dialog() == 0;
+    job.owner_enabled = IsWindowEnabled(owner) != 0;
+    return job;
+}
+
+std::string document_line(int n, int count)
+{
+    return std::to_string(n) + " Line " + std::to_string(n) + " of " + std::to_string(count);
+}
+
+std::vector<std::vector<std::string>> expected_pages(int page_height, int line_height, int line_count)
+{
+    std::vector<std::vector<std::string>> pages;
+    if (line_height <= 0) return pages;
+    int full = page_height / line_height;
+    for (int n = 1; n <= line_count;) {
+        bool first = pages.empty();
+        pages.emplace_back();
+        if (!first) pages.back().push_back("Continued...");
+        int room = first ? full - 2 : full - 4;
+        if (room <= 0) break;
+        for (int k = 0; k < room && n <= line_count; ++k, ++n) pages.back().push_back(document_line(n, line_count));
+    }
+    return pages;
+}
+
+bool have_tool(const char* name)
+{
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string run_command(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string shell_quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+int pdf_page_count(const std::string& file)
+{
+    std::istringstream info(run_command("pdfinfo " + shell_quoted(file) + " 2>/dev/null"));
+    std::string line;
+    while (std::getline(info, line))
+        if (line.rfind("Pages:", 0) == 0) return std::atoi(line.c_str() + 6);
+    return -1;
+}
+
+std::vector<std::vector<std::string>> pdf_text_pages(const std::string& file)
+{
+    std::string text = run_command("pdftotext -layout " + shell_quoted(file) + " - 2>/dev/null");
+    std::vector<std::vector<std::string>> pages;
+    std::istringstream in(text);
+    std::string page;
+    while (std::getline(in, page, '\f')) {
+        std::vector<std::string> lines;
+        std::istringstream page_lines(page);
+        std::string line;
+        while (std::getline(page_lines, line))
+            if (std::string tidy = collapsed(line); !tidy.empty()) lines.push_back(tidy);
+        pages.push_back(lines);
+    }
+    // Every page ends with a form feed; nothing follows the last.
+    if (!pages.empty() && pages.back().empty()) pages.pop_back();
+    return pages;
+}
