@@ -3,7 +3,9 @@
 // the message loop handle it exactly as they handle real input.
 #include "platform/display/headless_backend.h"
 #include "platform/gdi/display_dc.h"
+#include "platform/kernel/dos_handles.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/printers/test_printer.h"
 #include "platform/testing.h"
 #include "platform/user/window_manager.h"
 
@@ -20,6 +22,8 @@ void reset_all() {
     reset_beeps();
     gdi::reset();
     global_memory::reset();
+    dos::close_all_files();
+    printers::remove_test_printer();
 }
 
 }  // namespace user
