@@ -2,13 +2,11 @@
 // from/to within the caller's page limits), copies, print to file and
 // collate, and a Setup button that opens Print Setup over it.
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "platform/commdlg/commdlg_ids.h"
+#include "platform/commdlg/common_dialog.h"
 #include "platform/commdlg/print_dlg_state.h"
-#include "platform/kernel/resources.h"
-#include "platform/user/dialog_manager.h"
 
 namespace commdlg {
 namespace {
@@ -20,9 +18,9 @@ struct DialogData {
     bool ready = false;  // EN_CHANGE during WM_INITDIALOG is not the user's typing
 };
 
-std::map<HWND, DialogData>& dialogs() {
-    static std::map<HWND, DialogData> map;
-    return map;
+DialogTable<DialogData>& dialogs() {
+    static DialogTable<DialogData> table;
+    return table;
 }
 
 void show_printer(HWND dialog, const PrintRun& run) {
@@ -104,19 +102,14 @@ bool accept(HWND dialog, PrintRun& run) {
 BOOL print_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         auto* run = reinterpret_cast<PrintRun*>(lparam);
-        dialogs()[dialog] = DialogData{run, false};
+        dialogs().entry(dialog) = DialogData{run, false};
         init_dialog(dialog, *run);
-        dialogs()[dialog].ready = true;
+        dialogs().entry(dialog).ready = true;
         return TRUE;
     }
-    auto it = dialogs().find(dialog);
-    if (it == dialogs().end()) return FALSE;
-    DialogData& data = it->second;
-    if (message == WM_DESTROY) {
-        dialogs().erase(it);
-        return FALSE;
-    }
-    if (message != WM_COMMAND) return FALSE;
+    DialogData* found = dialogs().for_command(dialog, message);
+    if (!found) return FALSE;
+    DialogData& data = *found;
     switch (wparam) {
     case IDOK:
         if (accept(dialog, *data.run)) EndDialog(dialog, 1);
@@ -145,12 +138,8 @@ BOOL print_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
 std::string printer_name_line(const printers::PrinterInfo& printer) { return printer.device + " on " + printer.port; }
 
 int run_print_dialog(HWND owner, PrintRun& run) {
-    const resources::Entry* e = resources::find(resources::Type::dialog, MAKEINTRESOURCE(PRINTDLGORD));
-    if (!e) return -1;
-    int result = user::run_modal_dialog(*static_cast<const resources::Dialog*>(e->data), 0, owner, print_proc,
-                                        reinterpret_cast<LPARAM>(&run));
-    for (auto it = dialogs().begin(); it != dialogs().end();)
-        it = it->second.run == &run ? dialogs().erase(it) : std::next(it);
+    int result = run_dialog_template(PRINTDLGORD, owner, print_proc, reinterpret_cast<LPARAM>(&run));
+    dialogs().sweep([&run](const DialogData& data) { return data.run == &run; });
     return result;
 }
 

@@ -1,22 +1,20 @@
 // The Print Setup dialog: the default printer or a specific one from the
 // list, portrait or landscape, and the paper size. It edits a copy of the
 // choice and hands it back only on OK.
-#include <map>
 #include <string>
 
 #include "platform/commdlg/commdlg_ids.h"
+#include "platform/commdlg/common_dialog.h"
 #include "platform/commdlg/print_dlg_state.h"
-#include "platform/kernel/resources.h"
-#include "platform/user/dialog_manager.h"
 
 namespace commdlg {
 namespace {
 
 constexpr printers::Paper papers[] = {printers::Paper::letter, printers::Paper::a4};
 
-std::map<HWND, PrinterChoice*>& dialogs() {
-    static std::map<HWND, PrinterChoice*> map;
-    return map;
+DialogTable<PrinterChoice*>& dialogs() {
+    static DialogTable<PrinterChoice*> table;
+    return table;
 }
 
 LPARAM text_param(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
@@ -52,20 +50,15 @@ void accept(HWND dialog, PrinterChoice& choice) {
 BOOL setup_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         auto* choice = reinterpret_cast<PrinterChoice*>(lparam);
-        dialogs()[dialog] = choice;
+        dialogs().entry(dialog) = choice;
         init_dialog(dialog, *choice);
         return TRUE;
     }
-    auto it = dialogs().find(dialog);
-    if (it == dialogs().end()) return FALSE;
-    if (message == WM_DESTROY) {
-        dialogs().erase(it);
-        return FALSE;
-    }
-    if (message != WM_COMMAND) return FALSE;
+    PrinterChoice** choice = dialogs().for_command(dialog, message);
+    if (!choice) return FALSE;
     switch (wparam) {
     case IDOK:
-        accept(dialog, *it->second);
+        accept(dialog, **choice);
         EndDialog(dialog, 1);
         return TRUE;
     case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -81,12 +74,9 @@ BOOL setup_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int run_setup_dialog(HWND owner, PrinterChoice& choice) {
-    const resources::Entry* e = resources::find(resources::Type::dialog, MAKEINTRESOURCE(PRNSETUPDLGORD));
-    if (!e || choice.printers.empty()) return -1;
-    int result = user::run_modal_dialog(*static_cast<const resources::Dialog*>(e->data), 0, owner, setup_proc,
-                                        reinterpret_cast<LPARAM>(&choice));
-    for (auto it = dialogs().begin(); it != dialogs().end();)
-        it = it->second == &choice ? dialogs().erase(it) : std::next(it);
+    if (choice.printers.empty()) return -1;
+    int result = run_dialog_template(PRNSETUPDLGORD, owner, setup_proc, reinterpret_cast<LPARAM>(&choice));
+    dialogs().sweep([&choice](PrinterChoice* entered) { return entered == &choice; });
     return result;
 }
 
