@@ -1,0 +1,49 @@
+// A CUPS scheduler of the test's own: cupsd in the foreground with its
+// configuration, spool, state and logs in one directory, listening on a
+// unix socket there and on no network address.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class CupsScheduler {
+public:
+    explicit CupsScheduler(std::string root);
+    ~CupsScheduler();
+    CupsScheduler(const CupsScheduler&) = delete;
+    CupsScheduler& operator=(const CupsScheduler&) = delete;
+
+    // Writes the configuration, starts cupsd and waits until its socket
+    // answers; false with the reason when it cannot.
+    bool start(std::string& why);
+    // Ends the cupsd this object started, and only that one.
+    void stop();
+
+    // Adds an enabled queue whose file device writes `output`: a PDF
+    // printer when the scheduler takes a driver file, else a raw queue.
+    bool add_queue(const std::string& name, const std::string& output, std::string& why);
+    // The queue passes PDF on to its file (a raw queue writes nothing).
+    bool pdf_queue() const { return m_pdf_queue; }
+
+    // lpstat's answer for this scheduler.
+    std::string lpstat(const std::string& arguments) const;
+    const std::string& socket_path() const { return m_socket; }
+    // The end of the scheduler's error log, for failure messages.
+    std::string log_tail() const;
+
+private:
+    bool write_configuration(std::string& why) const;
+    bool socket_answers() const;
+
+    std::string m_root;
+    std::string m_socket;
+    pid_t m_pid = -1;
+    bool m_pdf_queue = false;
+};
+
+// The program's full path from PATH or the system directories (where
+// cupsd and lpadmin live), or empty.
+std::string find_program(const char* name);
+// Runs a shell command; its exit status, and stdout and stderr in `output`.
+int run_status(const std::string& command, std::string& output);
