@@ -144,7 +144,7 @@ void PrintAppTest::TearDown()
     headless::reset();
 }
 
-PrintedJob PrintAppTest::print_three_pages(const std::string& printer)
+PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answer_box)
 {
     PrintedJob job;
     answer_print_dialog(printer, job);
@@ -182,6 +182,14 @@ PrintedJob PrintAppTest::print_three_pages(const std::string& printer)
     }
     job.printing_up_at_end = g_printdb.get_dialog() == printing && IsWindowVisible(printing);
 
+    if (answer_box) {
+        headless::when_idle([&job] {
+            HWND box = headless::active_window();
+            job.box_caption = text_of(box);
+            job.box_text = item_text(box, -1);
+            headless::key(VK_RETURN);
+        });
+    }
     testing::internal::CaptureStderr();
     try {
         g_printdb.end_job(owner);

@@ -33,6 +33,9 @@ struct PrintedJob {
     bool printing_gone = false;
     bool owner_enabled = false;
     std::string said;  // stderr during end_job: printers name their output there
+    // The message box end_job showed, when one was expected and answered.
+    std::string box_caption;
+    std::string box_text;
 };
 
 class PrintAppTest : public ::testing::Test {
@@ -44,7 +47,9 @@ protected:
     // ("PDF file on FILE:"), chosen in Print Setup when the Print dialog
     // does not already offer it. The document is as long as three pages of
     // this printer: a full first page, a full second page, half a third.
-    PrintedJob print_three_pages(const std::string& printer);
+    // With `answer_box`, a message box that end_job shows is read and
+    // answered with Enter.
+    PrintedJob print_three_pages(const std::string& printer, bool answer_box = false);
 
     HWND owner = 0;
     std::string dir;  // the current directory while the test runs
