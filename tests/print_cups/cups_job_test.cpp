@@ -71,6 +71,10 @@ protected:
             return;
         }
         s_scheduler = new CupsScheduler(s_root);
+        s_env.emplace_back(std::make_unique<ScopedEnv>("CUPS_SERVER", s_scheduler->socket_path()));
+        // Every client's settings (ours, lpadmin's, lpstat's, cupsd's own)
+        // come from the scheduler's directory, not the system's.
+        s_env.emplace_back(std::make_unique<ScopedEnv>("CUPS_SERVERROOT", s_root + "/conf"));
         std::string why;
         if (!s_scheduler->start(why)) {
             s_skip = "no CUPS scheduler of our own: " + why;
@@ -81,9 +85,6 @@ protected:
                 s_skip = why;
                 return;
             }
-        s_env.emplace_back(std::make_unique<ScopedEnv>("CUPS_SERVER", s_scheduler->socket_path()));
-        // The client's settings come from the scheduler's directory, not the system's.
-        s_env.emplace_back(std::make_unique<ScopedEnv>("CUPS_SERVERROOT", s_root + "/conf"));
     }
     static void TearDownTestSuite() {
         s_env.clear();
