@@ -67,7 +67,11 @@ public:
             SDL_PumpEvents();
             while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
                 if (translate(e, event)) return true;
-            if (!wait || !SDL_WaitEvent(nullptr)) return false;
+            if (!wait) return false;
+            // On X11 the wait is ours (see sdl_x11.cpp); it wakes now and
+            // then all the same, for anything SDL does on time.
+            SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;
+            if (!x11::wait_for_server(any, 250) && !SDL_WaitEvent(nullptr)) return false;
         }
     }
 
@@ -169,6 +173,10 @@ void SdlBackend::show(NativeId id, ShowState state) {
         }
         return;
     }
+    // A menu popup must not take the keyboard: SDL would focus it on a
+    // desktop without a window manager, and on the way report the keys
+    // still held as released and pressed again, an Alt press that ends the menu.
+    if (w->popup && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && x11::show_without_focus(w->sdl)) return;
     SDL_ShowWindow(w->sdl);
     if (state == ShowState::maximized)
         SDL_MaximizeWindow(w->sdl);
@@ -187,15 +195,13 @@ void SdlBackend::raise(NativeId id) {
         SDL_SetWindowInputFocus(w->sdl);
 }
 
-// A menu popup always holds the keyboard for its owner, another window only
-// when SDL says so; the owner gets it back before X would drop it.
+// A window that goes with the keyboard hands it to its owner before X
+// would drop it.
 void SdlBackend::hand_keyboard_to_owner(const NativeWindow& going) {
     NativeWindow* owner = find(going.owner);
-    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) ||
-        !(SDL_GetWindowFlags(going.sdl) & SDL_WINDOW_SHOWN))
+    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) || SDL_GetKeyboardFocus() != going.sdl)
         return;
-    if ((going.popup || SDL_GetKeyboardFocus() == going.sdl) && !x11::window_manager_running(going.sdl))
-        SDL_SetWindowInputFocus(owner->sdl);
+    if (!x11::window_manager_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
 }
 
 void SdlBackend::present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) {

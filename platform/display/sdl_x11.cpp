@@ -8,11 +8,13 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <poll.h>
 #endif
 
 namespace display::x11 {
@@ -29,11 +31,15 @@ struct Xlib {
     decltype(&::XInternAtom) intern_atom = nullptr;
     decltype(&::XGetWindowProperty) get_property = nullptr;
     decltype(&::XFree) free = nullptr;
+    decltype(&::XMapRaised) map_raised = nullptr;
+    decltype(&::XPeekIfEvent) peek_if_event = nullptr;
+    decltype(&::XEventsQueued) events_queued = nullptr;
     decltype(&::XBell) bell = nullptr;
     decltype(&::XFlush) flush = nullptr;
 
     bool loaded() const {
-        return open_display && close_display && resources && intern_atom && get_property && free && bell && flush;
+        return open_display && close_display && resources && intern_atom && get_property && free && map_raised && peek_if_event &&
+               events_queued && bell && flush;
     }
 };
 
@@ -56,18 +62,23 @@ const Xlib* xlib() {
     bind(library, x.intern_atom, "XInternAtom");
     bind(library, x.get_property, "XGetWindowProperty");
     bind(library, x.free, "XFree");
+    bind(library, x.map_raised, "XMapRaised");
+    bind(library, x.peek_if_event, "XPeekIfEvent");
+    bind(library, x.events_queued, "XEventsQueued");
     bind(library, x.bell, "XBell");
     bind(library, x.flush, "XFlush");
     // The handle stays open: the pointers must outlive this call.
     return x.loaded() ? &x : nullptr;
 }
 
-Display* display_of(SDL_Window* window) {
-    if (!window) return nullptr;
-    SDL_SysWMinfo info;
+bool x11_info(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+Display* display_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return x11_info(window, info) ? info.info.x11.display : nullptr;
 }
 
 // "Xft.dpi:\t192" in the resource database the desktop loaded into the
@@ -110,10 +121,50 @@ float desktop_dpi(float fallback) {
     if (!d) return fallback;
     float dpi = xft_dpi(x->resources(d));
     if (dpi <= 0 && fallback > 0) dpi = fallback;
+    // The screen's size is kept in whole millimetres: 2048 pixels set to 192
+    // dpi come back as 271 mm, 191.9 dpi, hence the rounding.
     if (dpi <= 0 && DisplayWidthMM(d, DefaultScreen(d)) > 0)
-        dpi = DisplayWidth(d, DefaultScreen(d)) * 25.4f / DisplayWidthMM(d, DefaultScreen(d));
+        dpi = std::round(DisplayWidth(d, DefaultScreen(d)) * 25.4f / DisplayWidthMM(d, DefaultScreen(d)));
     x->close_display(d);
     return dpi;
+}
+
+bool show_without_focus(SDL_Window* window) {
+    const Xlib* x = xlib();
+    SDL_SysWMinfo info;
+    if (!x || !x11_info(window, info)) return false;
+    // Waits, as SDL_ShowWindow does, until the server has mapped it, but
+    // leaves the notice in the queue: SDL reads it and counts the window shown.
+    Display* d = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    x->map_raised(d, w);
+    XEvent mapped;
+    x->peek_if_event(
+        d, &mapped,
+        [](Display*, XEvent* e, XPointer window) {
+            return e->type == MapNotify && e->xmap.window == *reinterpret_cast<::Window*>(window) ? True : False;
+        },
+        reinterpret_cast<XPointer>(&w));
+    SDL_PumpEvents();
+    return true;
+}
+
+// SDL_WaitEvent would end its wait by sending itself an event, on a second
+// connection, addressed to one of our windows. Nothing orders that request
+// after the window's destruction on the first connection: the server may
+// find the window gone and answer BadWindow, which Xlib's default handler
+// makes fatal (exit code 1 as the program closes). Waiting on the connection
+// ourselves sends nothing.
+bool wait_for_server(SDL_Window* window, int milliseconds) {
+    const Xlib* x = xlib();
+    Display* d = x ? display_of(window) : nullptr;
+    if (!d) return false;
+    // Events that Xlib read while waiting for a reply are already off the
+    // connection: they are there to be pumped, not waited for.
+    if (x->events_queued(d, QueuedAlready) > 0) return true;
+    pollfd server{ConnectionNumber(d), POLLIN, 0};
+    poll(&server, 1, milliseconds);
+    return true;
 }
 
 bool ring_bell(SDL_Window* window) {
@@ -128,6 +179,8 @@ bool ring_bell(SDL_Window* window) {
 #else
 
 bool window_manager_running(SDL_Window*) { return true; }
+bool show_without_focus(SDL_Window*) { return false; }
+bool wait_for_server(SDL_Window*, int) { return false; }
 float desktop_dpi(float fallback) { return fallback; }
 bool ring_bell(SDL_Window*) { return false; }
 

@@ -1,124 +1,184 @@
-// The built program on a real (virtual) desktop: it opens its main window
-// through SDL, and Ctrl+X typed into that window ends it with exit code 0.
+// The built program on a real (virtual) desktop: its main window, menus,
+// resizing and zoom as a person meets them, every way of ending it, and
+// what it says when there is no display at all.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
-#include <string>
 #include <thread>
 
-#include "xvfb.h"
+#include "desktop.h"
 
 namespace {
 
-const char* const vorle_binary = PELLIX_BINARY_DIR "/app/vorle";
+using testing_x::Desktop;
+using testing_x::Program;
+using testing_x::ScreenWindow;
 
-// The top-level window titled `title`, or 0. Without a window manager the
-// program's windows are children of the root.
-::Window find_window(Display* x, const char* title) {
-    ::Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        XWindowAttributes attributes;
-        if (XFetchName(x, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0 && XGetWindowAttributes(x, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
+void give_it_time() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+class VorleDesktop : public testing_x::VorleOnDesktop {};
+
+TEST_F(VorleDesktop, MenuPopupsWithTheMouse) {
+    desktop->click(main.x + 20, main.y + 9);  // "File"
+    std::optional<ScreenWindow> file;
+    ASSERT_TRUE(Desktop::wait_until([&] { return (file = desktop->popup()).has_value(); })) << "no File menu";
+    // Under its bar item, and it stays open (taking the keyboard from the
+    // main window must not end the menu).
+    EXPECT_GE(file->x, main.x);
+    EXPECT_LT(file->x, main.x + 20);
+    EXPECT_GT(file->y, main.y);
+    EXPECT_LT(file->y, main.y + 40);
+    give_it_time();
+    ASSERT_TRUE(desktop->popup()) << "the File menu closed by itself";
+
+    // Sliding along the bar opens the Help menu in its place, at the right.
+    desktop->move_pointer(main.right() - 25, main.y + 9);
+    std::optional<ScreenWindow> help;
+    EXPECT_TRUE(Desktop::wait_until([&] {
+        help = desktop->popup();
+        return help && help->x > main.x + main.width / 2;
+    })) << "the Help menu did not replace the File menu";
+
+    // A click in the client area closes it; the keyboard is the main window's again.
+    desktop->click(main.x + main.width / 2, main.y + main.height / 2);
+    EXPECT_TRUE(Desktop::wait_until([&] { return !desktop->popup(); })) << "the menu stayed open";
+    expect_ctrl_x_ends_the_program();
+}
+
+// Two dice of six sides, 10000 rolls: all eleven sums show, spread over the
+// whole width of the window at every size.
+TEST_F(VorleDesktop, ResizingRepaintsTheWholeHistogram) {
+    desktop->key("alt+r");
+    ASSERT_NE(desktop->wait_for_window("Run Test").id, 0u);
+    desktop->key("Tab");
+    desktop->key("Tab");
+    desktop->type("10000");
+    desktop->key("Return");
+    ASSERT_EQ(wait_for_bars(main, 11, 11), 11);
+
+    for (auto [width, height] : {std::pair{400, 300}, std::pair{900, 650}}) {
+        XResizeWindow(desktop->x(), main.id, width, height);
+        XSync(desktop->x(), False);
+        ScreenWindow resized;
+        ASSERT_TRUE(Desktop::wait_until([&] {
+            resized = desktop->window(main_title).value_or(ScreenWindow{});
+            return resized.width == width && resized.height == height;
+        }));
+        std::vector<std::pair<int, int>> seen;
+        bool whole = Desktop::wait_until([&] {
+            seen = bars(resized);
+            return seen.size() == 11 && seen.front().first < resized.x + width / 10 &&
+                   seen.back().second > resized.right() - width / 10;
+        });
+        EXPECT_TRUE(whole) << width << " x " << height << ": " << seen.size() << " bars from "
+                           << (seen.empty() ? 0 : seen.front().first - resized.x) << " to "
+                           << (seen.empty() ? 0 : seen.back().second - resized.x);
+    }
+    expect_ctrl_x_ends_the_program();
+}
+
+// Pixel-doubled: every 2 x 2 block of a window on an even position is one colour.
+bool crisp(const Desktop& desktop, const ScreenWindow& w) {
+    if (w.x % 2 || w.y % 2 || w.width % 2 || w.height % 2) return false;
+    std::vector<uint32_t> p = desktop.pixels(w.x, w.y, w.width, w.height);
+    for (int y = 0; y < w.height; y += 2)
+        for (int x = 0; x < w.width; x += 2) {
+            uint32_t c = p[static_cast<size_t>(y) * w.width + x];
+            if (p[static_cast<size_t>(y) * w.width + x + 1] != c || p[static_cast<size_t>(y + 1) * w.width + x] != c ||
+                p[static_cast<size_t>(y + 1) * w.width + x + 1] != c)
+                return false;
         }
-    }
-    if (children) XFree(children);
-    return found;
+    return true;
 }
 
-void send_key(Display* x, ::Window w, KeySym sym, bool press, unsigned state) {
-    XKeyEvent k{};
-    k.type = press ? KeyPress : KeyRelease;
-    k.display = x;
-    k.window = w;
-    k.root = DefaultRootWindow(x);
-    k.time = CurrentTime;
-    k.same_screen = True;
-    k.state = state;
-    k.keycode = XKeysymToKeycode(x, sym);
-    XSendEvent(x, w, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&k));
+struct ZoomCase {
+    const char* what;
+    testing_x::XvfbScreen screen;
+    std::optional<std::string> variable;
+};
+
+class VorleZoomed : public testing_x::VorleOnDesktop, public ::testing::WithParamInterface<ZoomCase> {
+    testing_x::XvfbScreen screen() const override { return GetParam().screen; }
+    std::optional<std::string> zoom() const override { return GetParam().variable; }
+};
+
+// Everything twice as big and crisp, and clicks land on what is under them:
+// the Run Test dialog opens from the bar and OK, clicked, runs the test.
+TEST_P(VorleZoomed, EverythingTwiceAsBigAndClicksLand) {
+    EXPECT_TRUE(Desktop::wait_until([&] { return crisp(*desktop, main); })) << "the main window is not pixel-doubled";
+    desktop->click(main.x + 2 * 90, main.y + 2 * 9);  // "Run test..."
+    ScreenWindow dialog = desktop->wait_for_window("Run Test");
+    ASSERT_NE(dialog.id, 0u) << "a click on \"Run test...\" opened no dialog";
+    // 190 dialog units are 332 pixels at the 96-dpi size.
+    EXPECT_GE(dialog.width, 2 * 300);
+    EXPECT_TRUE(Desktop::wait_until([&] { return crisp(*desktop, dialog); })) << "the dialog is not pixel-doubled";
+
+    desktop->click(dialog.x + 159 * dialog.width / 190, dialog.y + 55 * dialog.height / 90);  // OK
+    EXPECT_TRUE(Desktop::wait_until([&] { return !desktop->window("Run Test"); })) << "the click missed OK";
+    EXPECT_TRUE(Desktop::wait_until([&] { return !bars(main).empty(); })) << "no histogram";
+    expect_ctrl_x_ends_the_program();
 }
 
-// Waits up to `seconds` for the child; returns its wait status, or -1.
-int wait_for(pid_t pid, int seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+INSTANTIATE_TEST_SUITE_P(Desktop, VorleZoomed,
+                         ::testing::Values(ZoomCase{"ByVariable", {2048, 1536, 0}, std::string("2")},
+                                           ZoomCase{"ByDpi", {2048, 1536, 192}, std::nullopt}),
+                         [](const ::testing::TestParamInfo<ZoomCase>& info) { return info.param.what; });
+
+// Every way a person ends the program ends it with exit code 0.
+TEST(VorleDesktopEnd, EveryWayEndsWithZero) {
+    std::string missing = testing_x::desktop_missing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    Desktop desktop;
+    ASSERT_EQ(desktop.problem(), "");
+    const struct {
+        const char* what;
+        std::function<void(const ScreenWindow&)> end;
+    } ways[] = {
+        {"Ctrl+X", [&](const ScreenWindow&) { desktop.key("ctrl+x"); }},
+        {"Alt+F4", [&](const ScreenWindow&) { desktop.key("alt+F4"); }},
+        {"the close box", [&](const ScreenWindow& main) { desktop.close_box(main.id); }},
+        {"File, Exit with the keyboard", [&](const ScreenWindow&) {
+             desktop.key("alt+f");
+             desktop.key("x");
+         }},
+        {"File, Exit with the mouse", [&](const ScreenWindow& main) {
+             desktop.click(main.x + 20, main.y + 9);
+             std::optional<ScreenWindow> menu;
+             if (Desktop::wait_until([&] { return (menu = desktop.popup()).has_value(); }))
+                 desktop.click(menu->x + 20, menu->bottom() - 8);  // "Exit", the last item
+         }},
+    };
+    for (const auto& way : ways) {
+        Program program(testing_x::on_desktop(desktop));
+        ScreenWindow main = desktop.wait_for_window("Pellix example");
+        ASSERT_NE(main.id, 0u) << way.what;
+        ASSERT_TRUE(Desktop::wait_until([&] { return desktop.keyboard_focus() == main.id; })) << way.what;
+        way.end(main);
+        int status = program.wait_for_exit(10000);
+        ASSERT_NE(status, -1) << way.what << " did not end the program";
+        ASSERT_TRUE(WIFEXITED(status)) << way.what << ": signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << way.what << "; the program said: " << program.error_output();
+        EXPECT_TRUE(Desktop::wait_until([&] { return !desktop.window("Pellix example"); })) << way.what;
     }
-    return -1;
 }
 
-TEST(VorleDesktop, CtrlXClosesTheMainWindow) {
-    if (access(vorle_binary, X_OK) != 0) GTEST_SKIP() << vorle_binary << " is not built";
-    if (!testing_x::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed";
-    testing_x::Xvfb server;
-    ASSERT_TRUE(server.running()) << server.error();
-
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("DISPLAY", server.display().c_str(), 1);
-        setenv("PELLIX_DISPLAY", "sdl", 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        unsetenv("PELLIX_ZOOM");
-        execl(vorle_binary, vorle_binary, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-
-    Display* x = XOpenDisplay(server.display().c_str());
-    ASSERT_TRUE(x);
-    // A window may go while we look at it; Xlib's default would exit.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    ::Window main = 0;
-    for (int tries = 0; tries < 500 && !main; ++tries) {
-        main = find_window(x, "Pellix example");
-        if (!main) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    int status = -1;
-    if (main) {
-        XSetInputFocus(x, main, RevertToParent, CurrentTime);
-        XSync(x, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the focus reaches the program first
-        // At a person's pace, one key every 50 ms.
-        const struct {
-            KeySym sym;
-            bool press;
-            unsigned state;
-        } keys[] = {{XK_Control_L, true, 0}, {XK_x, true, ControlMask}, {XK_x, false, ControlMask},
-                    {XK_Control_L, false, ControlMask}};
-        for (const auto& k : keys) {
-            send_key(x, main, k.sym, k.press, k.state);
-            XSync(x, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        status = wait_for(pid, 10);
-    }
-    XCloseDisplay(x);
-    if (status == -1) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    ASSERT_TRUE(main) << "no window \"Pellix example\" appeared";
-    ASSERT_NE(status, -1) << "Ctrl+X did not end the program within 10 s";
-    ASSERT_TRUE(WIFEXITED(status)) << "the program died of signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+TEST(VorleDesktopEnd, NoDisplayIsOneLineAndAFailure) {
+    std::string missing = testing_x::program_missing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    Program program({{"DISPLAY", std::nullopt},
+                     {"WAYLAND_DISPLAY", std::nullopt},
+                     {"PELLIX_DISPLAY", std::nullopt},
+                     {"SDL_VIDEODRIVER", std::nullopt}});
+    int status = program.wait_for_exit(10000);
+    ASSERT_NE(status, -1) << "the program kept running without a display";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::string said = program.error_output();
+    EXPECT_EQ(said.rfind("vorle: cannot open a display", 0), 0u) << said;
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 }  // namespace

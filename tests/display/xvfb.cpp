@@ -14,7 +14,7 @@ namespace testing_x {
 
 bool xvfb_installed() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(XvfbScreen screen) {
     int fds[2];
     if (pipe(fds) != 0) {
         m_error = "pipe failed";
@@ -32,8 +32,14 @@ Xvfb::Xvfb() {
             dup2(null, 2);
         }
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24",
-               static_cast<char*>(nullptr));
+        std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+        std::string dpi = std::to_string(screen.dpi);
+        if (screen.dpi > 0)
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-dpi", dpi.c_str(),
+                   "-screen", "0", size.c_str(), static_cast<char*>(nullptr));
+        else
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                   size.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -11,9 +11,14 @@ namespace testing_x {
 
 bool xvfb_installed();
 
+struct XvfbScreen {
+    int width = 1024, height = 768;
+    int dpi = 0;  // 0: the server's default
+};
+
 class Xvfb {
 public:
-    Xvfb();  // starts the server and waits until it accepts connections
+    explicit Xvfb(XvfbScreen screen = {});  // starts the server and waits until it accepts connections
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
