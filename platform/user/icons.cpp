@@ -46,6 +46,11 @@ const gdi::Surface* icon_surface(HICON icon) {
     return i ? &i->picture : nullptr;
 }
 
+const gdi::Surface* icon_mask_surface(HICON icon) {
+    Icon* i = icons().get(icon);
+    return i ? &i->mask : nullptr;
+}
+
 void reset_icons() {
     icons().clear();
     g_application = 0;

@@ -351,6 +351,18 @@ void mouse(Tracker& t, const display::Event& e) {
     if (e.type == T::mouse_down) t.done = true;
 }
 
+// Windows go on painting while a menu is open: a window resized or
+// uncovered meanwhile gets its WM_PAINT here. Each window is asked once a
+// pass, so one that never validates cannot hold the menu up.
+void paint_waiting_windows() {
+    std::vector<HWND> asked;
+    while (Window* w = next_window_to_paint()) {
+        if (std::find(asked.begin(), asked.end(), w->hwnd) != asked.end()) break;
+        asked.push_back(w->hwnd);
+        send(w->hwnd, WM_PAINT, 0, 0);
+    }
+}
+
 }  // namespace
 
 int menu_bar_item_at(Window& top, int x, int y) {
@@ -379,9 +391,15 @@ void track_menu(Window& top, int item, bool open, char mnemonic) {
             return;
         }
     } else if (open) {
-        activate(t);
+        // A click opens the popup with nothing lit; a command on the bar is
+        // chosen when the button comes up over it.
+        Menu* bar = find_menu(top.menu);
+        if (bar && item >= 0 && item < static_cast<int>(bar->items.size()) && bar->items[item].popup)
+            open_popup(t, false);
     }
     while (!t.done) {
+        if (!find(top_hwnd)) return;
+        paint_waiting_windows();
         if (!find(top_hwnd)) return;
         draw_bar(top, t.bar_hot);
         draw_popup(t.popup);

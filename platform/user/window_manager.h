@@ -149,6 +149,8 @@ void register_listbox_class();
 
 // The picture of an icon handle, or null.
 const gdi::Surface* icon_surface(HICON icon);
+// Its mask: non-zero where the icon is transparent.
+const gdi::Surface* icon_mask_surface(HICON icon);
 
 // For tests: everything back to nothing.
 void reset_all();

@@ -196,6 +196,7 @@ void create_native(Window& w) {
     Window* owner = find(w.owner);
     spec.owner = owner ? owner->native : 0;
     spec.icon = icon_surface(w.cls ? w.cls->record.hIcon : 0);
+    spec.icon_mask = icon_mask_surface(w.cls ? w.cls->record.hIcon : 0);
     w.native = display::backend().create_window(spec);
 }
 

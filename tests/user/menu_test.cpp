@@ -11,12 +11,14 @@
 namespace {
 
 std::vector<WPARAM> g_commands;
+int g_paints = 0;
 
 LRESULT menu_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_COMMAND) {
         g_commands.push_back(wparam);
         return 0;
     }
+    if (message == WM_PAINT) ++g_paints;
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -130,9 +132,32 @@ TEST_F(Menus, MouseOnTheBarAndInThePopup) {
     RECT r;
     GetWindowRect(hwnd, &r);
     headless::click_menu_bar(hwnd, r.right - r.left - 2 * 4 - 10, 5);
+    headless::key(VK_RETURN);  // nothing is lit in a popup opened by a click
+    headless::key(VK_DOWN);
     headless::key(VK_RETURN);
     run();
     EXPECT_EQ(g_commands, std::vector<WPARAM>{16}) << "MF_HELP puts Help at the right end";
+}
+
+TEST_F(Menus, WindowsGoOnPaintingWhileAMenuIsOpen) {
+    run();
+    int paints_in_menu = 0;
+    headless::when_idle([] { headless::key('F', headless::MOD_ALT); });
+    headless::when_idle([&] {
+        g_paints = 0;
+        headless::resize(hwnd, 300, 200);
+    });
+    headless::when_idle([&] {
+        paints_in_menu = g_paints;
+        headless::key(VK_ESCAPE);
+        headless::key(VK_ESCAPE);
+    });
+    MSG msg;
+    GetMessage(&msg, 0, 0, 0);  // the Alt+F that opens the menu
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    run();
+    EXPECT_EQ(paints_in_menu, 1) << "the resized window was repainted before the menu closed";
 }
 
 TEST_F(Menus, NoAcceleratorTableTranslatesNothing) {
