@@ -92,7 +92,7 @@ void fill_list(HWND list, const std::vector<std::string>& entries) {
 
 }  // namespace
 
-// The specification is split at its last '\', '/' or ':' into a directory
+// The spec buffer is split at its last '\', '/' or ':' into a directory
 // and a pattern; a last part without wildcards that names a directory is
 // that directory with "*.*". Nothing changes unless the directory exists
 // and can be read. The buffer is left with the pattern as given ("*.*"
@@ -188,8 +188,8 @@ BOOL DlgDirSelectEx(HWND dialog, LPSTR buffer, int capacity, int16_t list_id) {
     return select_into(dialog, buffer, capacity, list_id);
 }
 
-// Windows 3.1's form has no capacity: the dialogs give it a file
-// specification of 16 bytes or a larger path, so 16 is what it may fill.
+// Windows 3.1's form has no capacity: the dialogs give it a file name
+// buffer of 16 bytes or a larger path, so 16 is what it may fill.
 BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int16_t list_id) {
     JOURNAL("DlgDirSelect", dialog, list_id);
     return select_into(dialog, buffer, 16, list_id);
