@@ -92,7 +92,7 @@ void fill_list(HWND list, const std::vector<std::string>& entries) {
 
 }  // namespace
 
-// The spec buffer is split at its last '\', '/' or ':' into a directory
+// The buffer is split at its last '\', '/' or ':' into a directory
 // and a pattern; a last part without wildcards that names a directory is
 // that directory with "*.*". Nothing changes unless the directory exists
 // and can be read. The buffer is left with the pattern as given ("*.*"
