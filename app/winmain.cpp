@@ -35,7 +35,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     g_filedb.instance = hInstance;
     g_printdb.set_instance(hInstance);  // the print service's Printing dialog comes from this module
 
-    main_window.set_title(TITLE_TEXT);
+    main_window.set_title(g_filedb.message_caption);
     main_window.create_window();
     // Always opened normally, whatever nCmdShow asks for.
     main_window.show_window();
