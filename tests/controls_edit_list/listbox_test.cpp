@@ -298,15 +298,65 @@ TEST_F(ListTest, DraggingTheThumbScrolls) {
     EXPECT_EQ(GetCapture(), 0);
 }
 
+// The bar comes and goes with the entries' fitting, except that
+// LBS_DISABLENOSCROLL keeps it and a list made without WS_VSCROLL never
+// gets one; the client area narrows while it is there.
+TEST_F(ListTest, ScrollBarShowsOnlyWhileTheEntriesDoNotFit) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool bar_when_fitting;
+        bool bar_when_overflowing;
+    };
+    const Case cases[] = {
+        {"WS_VSCROLL", standard, false, true},
+        {"WS_VSCROLL | LBS_DISABLENOSCROLL", standard | LBS_DISABLENOSCROLL, true, true},
+        {"no WS_VSCROLL", LBS_NOTIFY | WS_BORDER, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HWND l = list(k.style);
+        RECT w;
+        GetWindowRect(l, &w);
+        int full = (w.right - w.left) - 2;  // inside the border
+        auto check = [&](const char* when, bool bar) {
+            SCOPED_TRACE(when);
+            headless::drain();
+            RECT c;
+            GetClientRect(l, &c);
+            EXPECT_EQ(c.right, bar ? full - 16 : full) << "the bar takes 17 pixels, one of them on the border";
+            EXPECT_EQ((GetWindowLong(l, GWL_STYLE) & WS_VSCROLL) != 0, bar);
+            // Where the bar's track would be: its colour, or the list's white.
+            COLORREF strip = headless::pixel(l, full - 8, c.bottom / 2);
+            EXPECT_EQ(strip, bar ? GetSysColor(COLOR_SCROLLBAR) : RGB(255, 255, 255));
+        };
+        for (const char* t : {"one", "two", "three"}) add(l, t);
+        check("three entries", k.bar_when_fitting);
+        int added = 0;
+        while (SendMessage(l, LB_GETCOUNT, 0, 0) <= visible_rows(l)) {
+            add(l, "more");
+            ++added;
+        }
+        check("one entry more than fits", k.bar_when_overflowing);
+        for (int i = 0; i < added; ++i) SendMessage(l, LB_DELETESTRING, 3, 0);
+        check("back to three", k.bar_when_fitting);
+        add(l, "four");
+        while (SendMessage(l, LB_GETCOUNT, 0, 0) <= visible_rows(l)) add(l, "more");
+        SendMessage(l, LB_RESETCONTENT, 0, 0);
+        check("emptied", k.bar_when_fitting);
+        DestroyWindow(l);
+    }
+}
+
 TEST_F(ListTest, ShortListDrawsADisabledScrollBarAndIgnoresIt) {
-    HWND l = list();
+    HWND l = list(standard | LBS_DISABLENOSCROLL);
     for (const char* t : {"one", "two"}) add(l, t);
     headless::drain();
     RECT c;
     GetClientRect(l, &c);
     RECT w;
     GetWindowRect(l, &w);
-    EXPECT_EQ((w.right - w.left) - c.right, 17 + 1) << "the bar keeps its room: border and scroll bar";
+    EXPECT_EQ((w.right - w.left) - c.right, 17 + 1) << "LBS_DISABLENOSCROLL keeps the bar's room: border and scroll bar";
     click(l, c.right + 8, c.bottom - 5);
     EXPECT_EQ(top(l), 0);
     // Grey arrows, no thumb: nothing black in the track or the arrows but

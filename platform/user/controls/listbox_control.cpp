@@ -31,6 +31,7 @@ int insert_at(HWND hwnd, ListState& s, int index, const char* text) {
     // stays where it is, so that filling a list leaves it at the top.
     if (s.selection >= index) ++s.selection;
     if (s.selection >= 0 && s.caret >= index) ++s.caret;
+    fit_scroll_bar(hwnd, s);
     refresh(hwnd, s);
     return index;
 }
@@ -42,6 +43,7 @@ LRESULT delete_at(HWND hwnd, ListState& s, int index) {
     else if (s.selection > index) --s.selection;
     if (s.caret > index || s.caret >= count_of(s)) s.caret = std::max(0, s.caret - 1);
     s.top = std::clamp(s.top, 0, max_top(hwnd, s));
+    fit_scroll_bar(hwnd, s);
     refresh(hwnd, s);
     return count_of(s);
 }
@@ -137,6 +139,7 @@ LRESULT list_message(HWND hwnd, ListState& s, UINT message, WPARAM wparam, LPARA
             s.selection = -1;
             s.caret = 0;
             s.top = 0;
+            fit_scroll_bar(hwnd, s);
             refresh(hwnd, s);
             return LB_OKAY;
         case LB_GETCOUNT:
@@ -208,6 +211,8 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         ListState& state = new_control_state<ListState>(*w);
         state.redraw = !(w->style & LBS_NOREDRAW);
         state.item_height = font_height(font_or_system(state.font));
+        state.wants_scroll_bar = (w->style & WS_VSCROLL) != 0;
+        fit_scroll_bar(hwnd, state);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     ListState* s = state_of(hwnd);
@@ -226,6 +231,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
             s->font = static_cast<HFONT>(wparam);
             s->item_height = font_height(font_or_system(s->font));
             s->top = std::clamp(s->top, 0, max_top(hwnd, *s));
+            fit_scroll_bar(hwnd, *s);
             if (LOWORD(lparam)) refresh(hwnd, *s);
             return 0;
         case WM_GETFONT:
@@ -236,6 +242,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
             return 0;
         case WM_SIZE:
             s->top = std::clamp(s->top, 0, max_top(hwnd, *s));
+            fit_scroll_bar(hwnd, *s);
             refresh(hwnd, *s);
             return 0;
         case WM_ENABLE:

@@ -37,9 +37,8 @@ RECT item_rect(HWND hwnd, const ListState& s, int index) {
     return RECT{0, static_cast<int16_t>(top), static_cast<int16_t>(width), static_cast<int16_t>(top + s.item_height)};
 }
 
-// The scroll bar always stays: Windows 3.1 hides it while everything fits
-// (unless LBS_DISABLENOSCROLL), but that would change the client width
-// under the program's feet, so here it is drawn disabled instead.
+// The bar drawn in the WS_VSCROLL strip; with LBS_DISABLENOSCROLL and
+// everything fitting it is drawn disabled.
 VerticalScrollBar scroll_bar_of(HWND hwnd, const ListState& s) {
     VerticalScrollBar bar;
     Window* w = find(hwnd);
@@ -48,6 +47,26 @@ VerticalScrollBar scroll_bar_of(HWND hwnd, const ListState& s) {
     bar.set_range(max_top(hwnd, s), s.top);
     bar.set_pressed(s.pressed);
     return bar;
+}
+
+// As in Windows 3.1, a list box without LBS_DISABLENOSCROLL shows its
+// scroll bar only while the entries do not all fit. The bar lives on the
+// WS_VSCROLL bit, which the client rectangle is computed from, so the
+// client area narrows or widens with it; the strip it leaves is the
+// parent's to repaint as well as the list's.
+void fit_scroll_bar(HWND hwnd, const ListState& s) {
+    Window* w = find(hwnd);
+    if (!w || !s.wants_scroll_bar || (w->style & LBS_DISABLENOSCROLL)) return;
+    bool needed = count_of(s) > visible_rows(hwnd, s);
+    if (needed == ((w->style & WS_VSCROLL) != 0)) return;
+    if (needed) w->style |= WS_VSCROLL;
+    else w->style &= ~WS_VSCROLL;
+    if (!s.redraw || !IsWindowVisible(hwnd)) return;
+    RECT strip = vertical_bar_rect(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+    OffsetRect(&strip, w->rect.left, w->rect.top);
+    HWND parent = w->parent;
+    InvalidateRect(hwnd, nullptr, TRUE);  // its BeginPaint redraws the non-client part too
+    if (parent) InvalidateRect(parent, &strip, TRUE);
 }
 
 void set_top(HWND hwnd, ListState& s, int top) {

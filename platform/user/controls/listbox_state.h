@@ -27,6 +27,7 @@ struct ListState : ExtraState {
     Tracking tracking = Tracking::none;
     ScrollPart pressed = ScrollPart::none;
     int thumb_grab = 0;  // where in the thumb the mouse took it
+    bool wants_scroll_bar = false;  // created with WS_VSCROLL
 };
 
 inline ListState* state_of(HWND hwnd) { return find_control_state<ListState>(hwnd); }
@@ -41,6 +42,8 @@ void scroll_into_view(HWND hwnd, ListState& s, int index);
 int find_prefix(const ListState& s, int start, const char* prefix);
 RECT item_rect(HWND hwnd, const ListState& s, int index);
 VerticalScrollBar scroll_bar_of(HWND hwnd, const ListState& s);
+// Shows or hides the scroll bar as the entries stop or start fitting.
+void fit_scroll_bar(HWND hwnd, const ListState& s);
 
 // The user's input; each may send notifications that run the parent.
 void scroll(HWND hwnd, ListState& s, WORD code, int position);
