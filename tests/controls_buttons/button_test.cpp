@@ -3,6 +3,7 @@
 // and how buttons look (default frame, check marks, grey when disabled).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/controls_buttons/controls_fixture.h"
@@ -317,6 +318,53 @@ TEST_F(Buttons, FocusRectangleComesAndGoes) {
     SetFocus(other);
     headless::drain();
     EXPECT_EQ(pixels_of(b), plain);
+}
+
+// The grey face is what the frame and the bevels leave: 4 pixels in for a
+// default push button (two black lines, two of bevel), 3 for the others.
+// The dotted focus rectangle lies on it, and the letters sit in its middle.
+TEST_F(Buttons, FocusRectangleAndTextStayOnTheFace) {
+    struct Case {
+        DWORD style;
+        int cy;
+        int edge;
+    };
+    const Case cases[] = {
+        {BS_DEFPUSHBUTTON, 22, 4}, {BS_PUSHBUTTON, 22, 3}, {BS_DEFPUSHBUTTON, 23, 4}, {BS_PUSHBUTTON, 27, 3}};
+    const COLORREF face_grey = RGB(192, 192, 192);
+    for (const Case& k : cases) {
+        SCOPED_TRACE((k.style == BS_DEFPUSHBUTTON ? "default, height " : "push, height ") + std::to_string(k.cy));
+        const int cx = 60;
+        HWND b = button(k.style, "OK", 1, 10, 10, cx, k.cy);
+        HWND other = button(BS_PUSHBUTTON, "Other", 2, 10, 60);
+        SetFocus(other);
+        headless::drain();
+        std::vector<COLORREF> plain = pixels_of(b);
+        SetFocus(b);
+        headless::drain();
+        std::vector<COLORREF> focused = pixels_of(b);
+        ASSERT_EQ(plain.size(), focused.size());
+        auto on_face = [&](int x, int y) { return x >= k.edge && x < cx - k.edge && y >= k.edge && y < k.cy - k.edge; };
+        int dots = 0, first_ink = -1, last_ink = -1;
+        for (int y = 0; y < k.cy; ++y)
+            for (int x = 0; x < cx; ++x) {
+                size_t at = static_cast<size_t>(y * cx + x);
+                if (plain[at] != focused[at]) {
+                    ++dots;
+                    EXPECT_TRUE(on_face(x, y)) << "focus dot at " << x << "," << y << " off the face";
+                }
+                if (on_face(x, y) && plain[at] != face_grey) {
+                    if (first_ink < 0) first_ink = y;
+                    last_ink = y;
+                }
+            }
+        EXPECT_GT(dots, 0);
+        ASSERT_GE(first_ink, 0);
+        int above = first_ink - k.edge, below = (k.cy - k.edge - 1) - last_ink;
+        EXPECT_LE(std::abs(above - below), 1) << "grey rows above the letters " << above << ", below " << below;
+        DestroyWindow(b);
+        DestroyWindow(other);
+    }
 }
 
 // A group box draws its frame and its text and nothing inside: the

@@ -114,17 +114,30 @@ RECT text_box(HDC hdc, const std::string& text, RECT area, UINT format) {
     return r;
 }
 
-void draw_label(HDC hdc, const Window& w, RECT area, UINT format, bool focus) {
+// The text centred down `area`, and the focus rectangle a little round
+// it but never outside `focus_clip`.
+void draw_label(HDC hdc, const Window& w, RECT area, UINT format, bool focus, const RECT& focus_clip) {
     if (w.text.empty()) return;
     SetBkMode(hdc, TRANSPARENT);
     DrawText(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &area, format | DT_SINGLELINE | DT_VCENTER);
     if (!focus) return;
     RECT f = text_box(hdc, w.text, area, format);
     InflateRect(&f, 2, 1);
-    RECT client;
-    GetClientRect(w.hwnd, &client);
-    IntersectRect(&f, &f, &client);
+    IntersectRect(&f, &f, &focus_clip);
     DrawFocusRect(hdc, &f);
+}
+
+// The text's place on a push button's face: centred across, and down with
+// the spare pixel of an odd difference above the text, since its descent
+// leaves more room below the letters than its leading leaves above.
+RECT push_label(HDC hdc, RECT face) {
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    int spare = (face.bottom - face.top) - tm.tmHeight;
+    if (spare <= 0) return face;
+    face.top = static_cast<int16_t>(face.top + (spare + 1) / 2);
+    face.bottom = static_cast<int16_t>(face.top + tm.tmHeight);
+    return face;
 }
 
 void paint_push(Window& w, HDC hdc, const RECT& client, bool is_default) {
@@ -146,11 +159,13 @@ void paint_push(Window& w, HDC hdc, const RECT& client, bool is_default) {
         InflateRect(&face, -1, -1);
     }
     FillRect(hdc, &face, GetSysColorBrush(COLOR_BTNFACE));
-    RECT label = face;
+    // The grey inside the bevels, one pixel down and right when pushed.
+    RECT inside = face;
+    InflateRect(&inside, -2, -2);
     if (s.pushed) {
         line(hdc, face.left, face.top, face.right, face.top + 1, dark);
         line(hdc, face.left, face.top, face.left + 1, face.bottom, dark);
-        OffsetRect(&label, 1, 1);
+        OffsetRect(&inside, 1, 1);
     } else {
         for (int i = 0; i < 2; ++i) {
             line(hdc, face.left, face.top + i, face.right - 1 - i, face.top + i + 1, light);
@@ -160,8 +175,8 @@ void paint_push(Window& w, HDC hdc, const RECT& client, bool is_default) {
         }
     }
     SetTextColor(hdc, GetSysColor((w.style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    InflateRect(&label, -2, -2);
-    draw_label(hdc, w, label, DT_CENTER, s.focus);
+    // The font is selected by now: the face is measured against it.
+    draw_label(hdc, w, push_label(hdc, inside), DT_CENTER, s.focus, inside);
 }
 
 // A 12-pixel circle: 'o' is the outline, '.' the inside, '#' the check.
@@ -213,7 +228,7 @@ void paint_check(Window& w, HDC hdc, const RECT& client) {
     RECT label = client;
     if (left_text) label.right = static_cast<int16_t>(box_x - check_text_gap);
     else label.left = static_cast<int16_t>(check_box_size + check_text_gap);
-    draw_label(hdc, w, label, DT_LEFT, state_of(w).focus);
+    draw_label(hdc, w, label, DT_LEFT, state_of(w).focus, client);
 }
 
 // A frame with the text in its top edge. The inside is left alone: the
