@@ -9,12 +9,6 @@
 #include "platform/user/text_codec.h"
 #include "platform/user/window_manager.h"
 
-namespace user {
-void draw_child_border(Window& w);
-bool alt_alone();
-void set_alt_alone(bool v);
-}  // namespace user
-
 using namespace user;
 
 namespace {

@@ -8,9 +8,6 @@
 #include "platform/user/window_manager.h"
 
 namespace user {
-void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-void set_message_pos(DWORD pos);
-
 namespace {
 
 struct InputState {
@@ -126,15 +123,11 @@ void handle_key(const display::Event& e) {
     bool down = e.type == display::EventType::key_down;
     bool was_down = key_state(e.vk) < 0;
     set_key_state(e.vk, down);
-    if (e.vk == VK_SHIFT || e.vk == VK_CONTROL || e.vk == VK_MENU) {
-        // keep the modifier state of the event authoritative
-    }
-    set_key_state(VK_SHIFT, (e.mods & display::MOD_SHIFT) || (down && e.vk == VK_SHIFT));
-    set_key_state(VK_CONTROL, (e.mods & display::MOD_CTRL) || (down && e.vk == VK_CONTROL));
-    set_key_state(VK_MENU, (e.mods & display::MOD_ALT) || (down && e.vk == VK_MENU));
-    if (!down && e.vk == VK_SHIFT) set_key_state(VK_SHIFT, false);
-    if (!down && e.vk == VK_CONTROL) set_key_state(VK_CONTROL, false);
-    if (!down && e.vk == VK_MENU) set_key_state(VK_MENU, false);
+    // The event's modifier bits say which modifiers are held; a modifier's
+    // own key event says it directly.
+    set_key_state(VK_SHIFT, e.vk == VK_SHIFT ? down : (e.mods & display::MOD_SHIFT) != 0);
+    set_key_state(VK_CONTROL, e.vk == VK_CONTROL ? down : (e.mods & display::MOD_CTRL) != 0);
+    set_key_state(VK_MENU, e.vk == VK_MENU ? down : (e.mods & display::MOD_ALT) != 0);
 
     HWND target = key_target();
     if (!target) return;
