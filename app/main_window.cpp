@@ -32,6 +32,9 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     // Built for every message; only the painting uses it.
     BRUSHPEN_CLASS painter;
 
+    if (message == histogram_description_message())
+        return describe_histogram(reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+
     switch (message) {
     case WM_CREATE:
         set_random_seed(LOWORD(pellix_calendar_seconds()));

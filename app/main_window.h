@@ -12,3 +12,9 @@ void paint_histogram(HWND hwnd, BRUSHPEN_CLASS& painter);
 // Redraws the whole client area before returning, without erasing first
 // and without waiting for the message queue.
 void repaint_main_window(HWND hwnd);
+
+// The message that screen readers send to learn what the histogram shows,
+// and its answer: the words, written into `buffer` of `capacity` bytes,
+// and their length.
+UINT histogram_description_message();
+int describe_histogram(LPSTR buffer, int capacity);

@@ -25,6 +25,8 @@ pellix_layer_probe(UserCannotSeePrinters pellix_user "\"platform/printers/printe
 pellix_layer_probe(UserCannotSeeGdiPrivate pellix_user "\"platform/gdi/bitmaps.h\"" refused)
 pellix_layer_probe(ApplicationCannotSeeWindowManager vorle_app "\"platform/user/window_manager.h\"" refused)
 pellix_layer_probe(ApplicationCannotSeeSdl vorle_app "<SDL.h>" refused)
+pellix_layer_probe(UserCannotSeeAccessibility pellix_user "\"platform/accessibility/accessible.h\"" refused)
+pellix_layer_probe(AccessibilitySeesUser pellix_accessibility "\"platform/user/message_observer.h\"" builds)
 pellix_layer_probe(UserSeesGdi pellix_user "\"platform/gdi/dc.h\"" builds)
 pellix_layer_probe(ApplicationSeesWin16 vorle_app "\"platform/win16.h\"" builds)
 # Each module's part of the API compiles on its own, and the application

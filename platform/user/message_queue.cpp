@@ -6,6 +6,7 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/message_observer.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -83,10 +84,18 @@ bool look(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool paint 
 
 }  // namespace
 
+namespace {
+MessageObserver* g_observer = nullptr;
+}
+
+void set_message_observer(MessageObserver* observer) { g_observer = observer; }
+
 LRESULT send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     Window* w = find(hwnd);
     if (!w || !w->proc) return 0;
-    return w->proc(hwnd, message, wparam, lparam);
+    LRESULT result = w->proc(hwnd, message, wparam, lparam);
+    if (g_observer) g_observer->handled(hwnd, message, wparam, lparam);
+    return result;
 }
 
 void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

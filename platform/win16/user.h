@@ -654,6 +654,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 void PostQuitMessage(int16_t exit_code);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CallWindowProc(WNDPROC_FN proc, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// A message number of its own for each name (0xC000..0xFFFF, the same for
+// names that differ only in case), for messages between programs' windows.
+UINT RegisterWindowMessage(LPCSTR name);
 BOOL WaitMessage();
 DWORD GetMessageTime();
 DWORD GetMessagePos();

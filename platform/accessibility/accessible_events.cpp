@@ -1,0 +1,206 @@
+// Events from the messages USER reports after each window procedure: the
+// few that say what happened (WM_SETFOCUS, WM_ACTIVATE, WM_CREATE,
+// WM_DESTROY) become their events; after any other message that can change
+// what a control shows, its object is read again and compared with what
+// was last told.
+#include <map>
+#include <memory>
+
+#include "platform/accessibility/accessible_events.h"
+#include "platform/accessibility/window_facts.h"
+#include "platform/user/message_observer.h"
+
+namespace accessibility {
+
+const char* event_name(Event::Kind kind)
+{
+    switch (kind) {
+    case Event::Kind::created: return "created";
+    case Event::Kind::destroyed: return "destroyed";
+    case Event::Kind::activated: return "activated";
+    case Event::Kind::focus: return "focus";
+    case Event::Kind::state_changed: return "state-changed";
+    case Event::Kind::name_changed: return "name-changed";
+    case Event::Kind::text_changed: return "text-changed";
+    case Event::Kind::caret_moved: return "caret-moved";
+    case Event::Kind::selection_changed: return "selection-changed";
+    }
+    return "unknown";
+}
+
+namespace {
+
+// The states whose change is news; focus has an event of its own.
+constexpr uint32_t told_states = enabled | showing | checked | is_default | modal;
+
+struct Seen {
+    uint32_t states = 0;
+    std::string name;
+    std::string text;
+    int caret = 0;
+    int selection = -1;
+};
+
+// Messages after which a control may show something else.
+bool may_change(UINT message)
+{
+    if (message >= WM_KEYDOWN && message <= WM_SYSCHAR) return true;
+    if (message >= WM_LBUTTONDOWN && message <= WM_RBUTTONDBLCLK) return true;  // not WM_MOUSEMOVE
+    if (message >= WM_USER && message < WM_USER + 0x100) return true;         // the controls' own messages
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_ENABLE:
+    case WM_SHOWWINDOW:
+    case WM_KILLFOCUS:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case WM_COMMAND: return true;
+    default: return false;
+    }
+}
+
+class Tracker : public user::MessageObserver {
+public:
+    explicit Tracker(EventSink* sink) : m_sink(sink) {}
+
+    void handled(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (m_busy) return;  // our own questions to the controls
+        Busy busy(m_busy);
+        switch (message) {
+        case WM_CREATE:
+            if (!is_child(hwnd)) tell(Event::Kind::created, window_node(hwnd));
+            return;
+        case WM_DESTROY:
+            m_seen.erase(hwnd);
+            if (m_active == hwnd) m_active = 0;
+            tell(Event::Kind::destroyed, window_node(hwnd));
+            return;
+        case WM_ACTIVATE:
+            if (LOWORD(wparam) != WA_INACTIVE) tell_active(hwnd);
+            return;
+        case WM_SETFOCUS:
+            // A window's activation sets the focus inside it before
+            // WM_ACTIVATE returns: the window is told first, as it was first.
+            if (GetActiveWindow() == top_level_of(hwnd)) tell_active(top_level_of(hwnd));
+            look_again(hwnd);
+            tell(Event::Kind::focus, window_node(hwnd));
+            return;
+        default: break;
+        }
+        if (!may_change(message)) return;
+        look_again(hwnd);
+        // A dialog's command may have changed its children (the default
+        // button moved, a radio button checked by the dialog's code).
+        if (message == WM_COMMAND)
+            for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) look_again(child);
+        (void)lparam;
+    }
+
+private:
+    struct Busy {
+        explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~Busy() { m_flag = false; }
+        bool& m_flag;
+    };
+
+    void tell_active(HWND top)
+    {
+        if (m_active == top) return;
+        m_active = top;
+        tell(Event::Kind::activated, window_node(top));
+    }
+
+    // Remembers a window and all inside it without telling: what appears
+    // with its dialog is news only as the dialog.
+    void remember_quietly(HWND hwnd)
+    {
+        m_seen[hwnd] = seen_now(hwnd);
+        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            remember_quietly(child);
+    }
+
+    Seen seen_now(HWND hwnd)
+    {
+        Node node = describe_window(hwnd);
+        Seen now;
+        now.states = node.states;
+        now.name = node.name;
+        if (auto text = text_of(node.id)) {
+            now.text = text->text;
+            now.caret = text->caret;
+        }
+        std::string cls = window_class(hwnd);
+        if (cls == "listbox") now.selection = static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0));
+        if (cls == "combobox") now.selection = static_cast<int>(SendMessage(hwnd, CB_GETCURSEL, 0, 0));
+        return now;
+    }
+
+    void tell(Event::Kind kind, const NodeId& node, uint32_t state = 0, bool on = false)
+    {
+        Event event;
+        event.kind = kind;
+        event.node = node;
+        event.state = state;
+        event.on = on;
+        m_sink->event(event);
+    }
+
+    // Reads the window's object again and tells what changed since the
+    // last look; the first look only remembers.
+    void look_again(HWND hwnd)
+    {
+        if (!IsWindow(hwnd)) return;
+        // Nothing inside a window that is not on the screen is news.
+        HWND top = top_level_of(hwnd);
+        if (top != hwnd && !IsWindowVisible(top)) {
+            m_seen[hwnd] = seen_now(hwnd);
+            return;
+        }
+        Seen now = seen_now(hwnd);
+        NodeId id = window_node(hwnd);
+        auto found = m_seen.find(hwnd);
+        if (found == m_seen.end()) {
+            m_seen.emplace(hwnd, now);
+            return;
+        }
+        Seen before = found->second;
+        found->second = now;
+        uint32_t changed = (before.states ^ now.states) & told_states;
+        for (uint32_t bit = 1; bit && bit <= changed; bit <<= 1)
+            if (changed & bit) tell(Event::Kind::state_changed, id, bit, (now.states & bit) != 0);
+        if (top == hwnd && (changed & showing) && (now.states & showing))
+            for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                remember_quietly(child);
+        if (before.name != now.name) tell(Event::Kind::name_changed, id);
+        if (before.text != now.text) tell(Event::Kind::text_changed, id);
+        if (before.caret != now.caret) tell(Event::Kind::caret_moved, id);
+        if (before.selection != now.selection) tell(Event::Kind::selection_changed, id);
+    }
+
+    EventSink* m_sink;
+    bool m_busy = false;
+    HWND m_active = 0;
+    std::map<HWND, Seen> m_seen;
+};
+
+std::unique_ptr<Tracker>& tracker()
+{
+    static std::unique_ptr<Tracker> instance;
+    return instance;
+}
+
+}  // namespace
+
+void follow(EventSink* sink)
+{
+    user::set_message_observer(nullptr);
+    tracker().reset();
+    if (!sink) return;
+    tracker() = std::make_unique<Tracker>(sink);
+    user::set_message_observer(tracker().get());
+}
+
+}  // namespace accessibility
