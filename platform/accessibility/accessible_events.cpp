@@ -175,9 +175,21 @@ private:
             for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
                 remember_quietly(child);
         if (before.name != now.name) tell(Event::Kind::name_changed, id);
-        if (before.text != now.text) tell(Event::Kind::text_changed, id);
+        if (before.text != now.text) {
+            Event event;
+            event.kind = Event::Kind::text_changed;
+            event.node = id;
+            event.old_text = before.text;
+            m_sink->event(event);
+        }
         if (before.caret != now.caret) tell(Event::Kind::caret_moved, id);
-        if (before.selection != now.selection) tell(Event::Kind::selection_changed, id);
+        if (before.selection != now.selection) {
+            Event event;
+            event.kind = Event::Kind::selection_changed;
+            event.node = id;
+            event.old_selection = before.selection;
+            m_sink->event(event);
+        }
     }
 
     EventSink* m_sink;

@@ -17,6 +17,8 @@ struct Event {
     NodeId node;
     uint32_t state = 0;  // state_changed: the one state (a State bit) that changed
     bool on = false;     // state_changed: whether it is now set
+    std::string old_text;    // text_changed: the text before
+    int old_selection = -1;  // selection_changed: the item selected before
 };
 const char* event_name(Event::Kind kind);
 

@@ -120,7 +120,7 @@ Node describe_menu_part(const NodeId& id)
     UINT state = GetMenuState(id.menu, static_cast<UINT>(id.index), MF_BYPOSITION);
     if (state & MF_SEPARATOR) {
         node.role = Role::separator;
-        node.states = visible | showing;
+        node.states = visible;
         return node;
     }
     node.role = (state & MF_POPUP) ? Role::menu : Role::menu_item;

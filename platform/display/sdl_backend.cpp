@@ -2,6 +2,7 @@
 // and report the desktop's input and window events. It draws nothing of its
 // own; coordinates are the program's, multiplied by the zoom on the screen.
 #include "platform/display/sdl_backend.h"
+#include "platform/display/wait_source.h"
 
 #include <SDL.h>
 
@@ -85,7 +86,10 @@ public:
             SDL_PumpEvents();
             while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
                 if (translate(e, event)) return true;
-            if (!wait) return false;
+            if (!wait) {
+                serve_source();
+                return false;
+            }
             // On X11 the wait is ours (see sdl_x11.cpp); it wakes now and
             // then all the same, for anything SDL does on time.
             SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;

@@ -15,6 +15,8 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <poll.h>
+
+#include "platform/display/wait_source.h"
 #include <unistd.h>
 #endif
 
@@ -203,7 +205,7 @@ bool wait_for_server(SDL_Window* window, int milliseconds) {
     // connection: they are there to be pumped, not waited for.
     if (x->events_queued(d, QueuedAlready) > 0) return true;
     pollfd server{ConnectionNumber(d), POLLIN, 0};
-    poll(&server, 1, milliseconds);
+    poll_with_source(server, milliseconds);
     return true;
 }
 

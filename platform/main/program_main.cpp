@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include <cstring>
+
+#include "platform/accessibility/atk_bridge.h"
 #include "platform/display/backend.h"
 #include "platform/display/headless_backend.h"
 #include "platform/gdi/fonts.h"
@@ -20,6 +23,9 @@ int main(int, char**) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    // Screen readers reach the program's windows through the desktop's
+    // accessibility bus; the headless display has no desktop to offer them.
+    if (std::strcmp(display::backend().name(), "headless") != 0) accessibility::start_bridge();
     static char command_line[] = "";
     // There is never a previous instance: a second copy is another process.
     try {

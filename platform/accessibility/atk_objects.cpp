@@ -1,0 +1,557 @@
+// The GObject types behind the accessible objects and their ATK methods,
+// each answered from the accessible tree (accessible.h) at the moment it is
+// asked, so that nothing cached can go stale.
+#include "platform/accessibility/atk_objects.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/accessibility/window_facts.h"
+#include "platform/codepages/ansi.h"
+
+namespace accessibility::atk {
+
+namespace {
+
+struct PellixObject {
+    AtkObject parent;
+    NodeId id;
+    gchar* name;         // what get_name last returned, kept alive for ATK
+    gchar* description;  // what get_description last returned
+    gchar* keybinding;   // what get_keybinding last returned
+};
+struct PellixObjectClass {
+    AtkObjectClass parent_class;
+};
+
+PellixObject* pellix(gpointer object) { return reinterpret_cast<PellixObject*>(object); }
+
+// Keeps a string alive in its slot until the next call or the object's end.
+const gchar* keep(gchar*& slot, const std::string& text)
+{
+    g_free(slot);
+    slot = g_strdup(text.c_str());
+    return slot;
+}
+
+// ---- the object itself
+
+const gchar* object_name(AtkObject* object)
+{
+    return keep(pellix(object)->name, describe(pellix(object)->id).name);
+}
+
+const gchar* object_description(AtkObject* object)
+{
+    return keep(pellix(object)->description, describe(pellix(object)->id).description);
+}
+
+AtkRole object_role(AtkObject* object) { return atk_role(describe(pellix(object)->id).role); }
+
+AtkObject* object_parent(AtkObject* object)
+{
+    auto parent = parent_of(pellix(object)->id);
+    return parent ? object_for(*parent) : nullptr;
+}
+
+gint object_child_count(AtkObject* object) { return static_cast<gint>(children_of(pellix(object)->id).size()); }
+
+AtkObject* object_child(AtkObject* object, gint index)
+{
+    std::vector<NodeId> children = children_of(pellix(object)->id);
+    if (index < 0 || index >= static_cast<gint>(children.size())) return nullptr;
+    return ATK_OBJECT(g_object_ref(object_for(children[static_cast<size_t>(index)])));
+}
+
+gint object_index(AtkObject* object)
+{
+    NodeId id = pellix(object)->id;
+    auto parent = parent_of(id);
+    if (!parent) return -1;
+    std::vector<NodeId> siblings = children_of(*parent);
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i] == id) return static_cast<gint>(i);
+    return -1;
+}
+
+AtkStateSet* object_states(AtkObject* object)
+{
+    AtkStateSet* set = atk_state_set_new();
+    NodeId id = pellix(object)->id;
+    if (id.kind != NodeId::Kind::application && !IsWindow(id.hwnd)) {
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    uint32_t states = describe(id).states;
+    static const std::pair<uint32_t, AtkStateType> map[] = {
+        {enabled, ATK_STATE_ENABLED},     {enabled, ATK_STATE_SENSITIVE},    {visible, ATK_STATE_VISIBLE},
+        {showing, ATK_STATE_SHOWING},     {focusable, ATK_STATE_FOCUSABLE},  {focused, ATK_STATE_FOCUSED},
+        {checkable, ATK_STATE_CHECKABLE}, {checked, ATK_STATE_CHECKED},      {selectable, ATK_STATE_SELECTABLE},
+        {selected, ATK_STATE_SELECTED},   {modal, ATK_STATE_MODAL},          {is_default, ATK_STATE_DEFAULT},
+        {editable, ATK_STATE_EDITABLE},   {read_only, ATK_STATE_READ_ONLY},  {active, ATK_STATE_ACTIVE},
+        {single_line, ATK_STATE_SINGLE_LINE},
+    };
+    for (const auto& [bit, state] : map)
+        if (states & bit) atk_state_set_add_state(set, state);
+    return set;
+}
+
+AtkRelationSet* object_relations(AtkObject* object)
+{
+    AtkRelationSet* set = atk_relation_set_new();
+    NodeId id = pellix(object)->id;
+    Node node = describe(id);
+    if (node.labelled_by) {
+        AtkObject* targets[] = {object_for(*node.labelled_by)};
+        AtkRelation* relation = atk_relation_new(targets, 1, ATK_RELATION_LABELLED_BY);
+        atk_relation_set_add(set, relation);
+        g_object_unref(relation);
+    }
+    std::vector<NodeId> group = group_of(id);
+    if (!group.empty()) {
+        std::vector<AtkObject*> targets;
+        for (const NodeId& member : group) targets.push_back(object_for(member));
+        AtkRelation* relation = atk_relation_new(targets.data(), static_cast<gint>(targets.size()), ATK_RELATION_MEMBER_OF);
+        atk_relation_set_add(set, relation);
+        g_object_unref(relation);
+    }
+    return set;
+}
+
+// AtkObject's class: the types below all end in the same finalize, so it
+// chains to AtkObject's own, never to a class of ours.
+GObjectClass* g_atk_object_class = nullptr;
+
+void object_finalize(GObject* object)
+{
+    g_free(pellix(object)->name);
+    g_free(pellix(object)->description);
+    g_free(pellix(object)->keybinding);
+    g_atk_object_class->finalize(object);
+}
+
+void object_class_init(gpointer klass, gpointer)
+{
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = object_name;
+    atk->get_description = object_description;
+    atk->get_role = object_role;
+    atk->get_parent = object_parent;
+    atk->get_n_children = object_child_count;
+    atk->ref_child = object_child;
+    atk->get_index_in_parent = object_index;
+    atk->ref_state_set = object_states;
+    atk->ref_relation_set = object_relations;
+    g_atk_object_class = G_OBJECT_CLASS(g_type_class_peek_parent(klass));
+    G_OBJECT_CLASS(klass)->finalize = object_finalize;
+}
+
+// ---- AtkComponent: where it is on the screen
+
+void component_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType)
+{
+    NodeId id = pellix(component)->id;
+    RECT r{};
+    if (id.kind == NodeId::Kind::window || id.kind == NodeId::Kind::client_area) GetWindowRect(id.hwnd, &r);
+    if (id.kind == NodeId::Kind::list_item) {
+        SendMessage(id.hwnd, LB_GETITEMRECT, static_cast<WPARAM>(id.index), reinterpret_cast<LPARAM>(&r));
+        POINT corner{r.left, r.top};
+        ClientToScreen(id.hwnd, &corner);
+        r = RECT{corner.x, corner.y, static_cast<int16_t>(corner.x + r.right - r.left),
+                 static_cast<int16_t>(corner.y + r.bottom - r.top)};
+    }
+    *x = r.left;
+    *y = r.top;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+
+gboolean component_grab_focus(AtkComponent* component)
+{
+    NodeId id = pellix(component)->id;
+    if (id.kind != NodeId::Kind::window || !(describe(id).states & focusable)) return FALSE;
+    SetFocus(id.hwnd);
+    return TRUE;
+}
+
+void component_init(gpointer iface, gpointer)
+{
+    auto* component = static_cast<AtkComponentIface*>(iface);
+    component->get_extents = component_extents;
+    component->grab_focus = component_grab_focus;
+}
+
+// ---- AtkAction: press, toggle, activate
+
+gint action_count(AtkAction* action) { return static_cast<gint>(actions_of(pellix(action)->id).size()); }
+
+const gchar* action_name(AtkAction* action, gint index)
+{
+    static const char* const names[] = {"press", "toggle", "activate"};
+    std::vector<std::string> all = actions_of(pellix(action)->id);
+    if (index < 0 || index >= static_cast<gint>(all.size())) return nullptr;
+    for (const char* name : names)
+        if (all[static_cast<size_t>(index)] == name) return name;
+    return nullptr;
+}
+
+gboolean action_do(AtkAction* action, gint index) { return do_action(pellix(action)->id, index) ? TRUE : FALSE; }
+
+// ATK writes keys as "<Alt>t".
+const gchar* action_keybinding(AtkAction* action, gint index)
+{
+    if (index != 0) return nullptr;
+    std::string shortcut = describe(pellix(action)->id).shortcut;
+    if (shortcut.rfind("Alt+", 0) != 0) return nullptr;
+    std::string key = "<Alt>" + std::string(1, static_cast<char>(g_ascii_tolower(shortcut[4])));
+    return keep(pellix(action)->keybinding, key);
+}
+
+void action_init(gpointer iface, gpointer)
+{
+    auto* action = static_cast<AtkActionIface*>(iface);
+    action->get_n_actions = action_count;
+    action->get_name = action_name;
+    action->do_action = action_do;
+    action->get_keybinding = action_keybinding;
+}
+
+// ---- AtkText and AtkEditableText: an edit's one line
+
+std::string text_now(gpointer object)
+{
+    auto text = text_of(pellix(object)->id);
+    return text ? text->text : std::string();
+}
+
+gchar* text_range(AtkText* text, gint start, gint end)
+{
+    std::string all = text_now(text);
+    glong length = g_utf8_strlen(all.c_str(), -1);
+    if (end < 0 || end > length) end = static_cast<gint>(length);
+    if (start < 0) start = 0;
+    if (start > end) start = end;
+    return g_utf8_substring(all.c_str(), start, end);
+}
+
+gint text_length(AtkText* text) { return static_cast<gint>(g_utf8_strlen(text_now(text).c_str(), -1)); }
+
+gint text_caret(AtkText* text)
+{
+    auto state = text_of(pellix(text)->id);
+    return state ? state->caret : 0;
+}
+
+gunichar text_character(AtkText* text, gint offset)
+{
+    gchar* one = text_range(text, offset, offset + 1);
+    gunichar c = *one ? g_utf8_get_char(one) : 0;
+    g_free(one);
+    return c;
+}
+
+// The piece of the line around `offset`: a character, a word (letters and
+// digits between blanks), or the whole line for larger granularities.
+gchar* text_piece(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end)
+{
+    gint length = text_length(text);
+    if (offset < 0) offset = 0;
+    if (offset > length) offset = length;
+    *start = 0;
+    *end = length;
+    if (granularity == ATK_TEXT_GRANULARITY_CHAR) {
+        *start = offset;
+        *end = offset < length ? offset + 1 : offset;
+    } else if (granularity == ATK_TEXT_GRANULARITY_WORD) {
+        auto blank = [&](gint at) { return g_unichar_isspace(text_character(text, at)); };
+        *start = offset;
+        while (*start > 0 && !blank(*start - 1)) --*start;
+        *end = offset;
+        while (*end < length && !blank(*end)) ++*end;
+    }
+    return text_range(text, *start, *end);
+}
+
+gchar* text_at_offset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    AtkTextGranularity granularity = boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR
+                                     : (boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END)
+                                         ? ATK_TEXT_GRANULARITY_WORD
+                                         : ATK_TEXT_GRANULARITY_LINE;
+    return text_piece(text, offset, granularity, start, end);
+}
+
+gint text_selection_count(AtkText* text)
+{
+    auto state = text_of(pellix(text)->id);
+    return state && state->selection_start != state->selection_end ? 1 : 0;
+}
+
+gchar* text_selection(AtkText* text, gint index, gint* start, gint* end)
+{
+    auto state = text_of(pellix(text)->id);
+    if (!state || index != 0 || state->selection_start == state->selection_end) {
+        *start = *end = 0;
+        return nullptr;
+    }
+    *start = state->selection_start;
+    *end = state->selection_end;
+    return text_range(text, *start, *end);
+}
+
+gboolean text_select(AtkText* text, gint index, gint start, gint end)
+{
+    if (index != 0) return FALSE;
+    SendMessage(pellix(text)->id.hwnd, EM_SETSEL, 0, MAKELONG(start, end));
+    return TRUE;
+}
+
+gboolean text_add_selection(AtkText* text, gint start, gint end) { return text_select(text, 0, start, end); }
+
+gboolean text_set_caret(AtkText* text, gint offset) { return text_select(text, 0, offset, offset); }
+
+void text_init(gpointer iface, gpointer)
+{
+    auto* text = static_cast<AtkTextIface*>(iface);
+    text->get_text = text_range;
+    text->get_character_count = text_length;
+    text->get_caret_offset = text_caret;
+    text->get_character_at_offset = text_character;
+    text->get_text_at_offset = text_at_offset;
+    text->get_string_at_offset = text_piece;
+    text->get_n_selections = text_selection_count;
+    text->get_selection = text_selection;
+    text->set_selection = text_select;
+    text->add_selection = text_add_selection;
+    text->set_caret_offset = text_set_caret;
+}
+
+void editable_set_contents(AtkEditableText* text, const gchar* contents)
+{
+    set_text(pellix(text)->id, contents ? contents : "");
+}
+
+// Inserting and deleting replace a range as typing over a selection does.
+void editable_replace(AtkEditableText* text, gint start, gint end, const gchar* with)
+{
+    NodeId id = pellix(text)->id;
+    if (!text_of(id)) return;
+    SendMessage(id.hwnd, EM_SETSEL, 0, MAKELONG(start, end));
+    std::string ansi = codepages::utf8_to_ansi(with ? with : "");
+    SendMessage(id.hwnd, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(ansi.c_str()));
+}
+
+void editable_insert(AtkEditableText* text, const gchar* string, gint length, gint* position)
+{
+    std::string piece = length < 0 ? std::string(string) : std::string(string, static_cast<size_t>(length));
+    editable_replace(text, *position, *position, piece.c_str());
+    *position += static_cast<gint>(g_utf8_strlen(piece.c_str(), -1));
+}
+
+void editable_delete(AtkEditableText* text, gint start, gint end) { editable_replace(text, start, end, ""); }
+
+void editable_init(gpointer iface, gpointer)
+{
+    auto* editable = static_cast<AtkEditableTextIface*>(iface);
+    editable->set_text_contents = editable_set_contents;
+    editable->insert_text = editable_insert;
+    editable->delete_text = editable_delete;
+}
+
+// ---- AtkSelection: a list's chosen item
+
+std::vector<NodeId> items_of(gpointer object)
+{
+    std::vector<NodeId> items;
+    for (const NodeId& child : children_of(pellix(object)->id))
+        if (child.kind == NodeId::Kind::list_item) items.push_back(child);
+    return items;
+}
+
+gboolean selection_add(AtkSelection* selection, gint index)
+{
+    std::vector<NodeId> items = items_of(selection);
+    if (index < 0 || index >= static_cast<gint>(items.size())) return FALSE;
+    return select_item(items[static_cast<size_t>(index)]) ? TRUE : FALSE;
+}
+
+AtkObject* selection_ref(AtkSelection* selection, gint index)
+{
+    gint seen = 0;
+    for (const NodeId& item : items_of(selection))
+        if ((describe(item).states & selected) && seen++ == index) return ATK_OBJECT(g_object_ref(object_for(item)));
+    return nullptr;
+}
+
+gint selection_count(AtkSelection* selection)
+{
+    gint count = 0;
+    for (const NodeId& item : items_of(selection))
+        if (describe(item).states & selected) ++count;
+    return count;
+}
+
+gboolean selection_has(AtkSelection* selection, gint index)
+{
+    std::vector<NodeId> items = items_of(selection);
+    if (index < 0 || index >= static_cast<gint>(items.size())) return FALSE;
+    return (describe(items[static_cast<size_t>(index)]).states & selected) ? TRUE : FALSE;
+}
+
+void selection_init(gpointer iface, gpointer)
+{
+    auto* selection = static_cast<AtkSelectionIface*>(iface);
+    selection->add_selection = selection_add;
+    selection->ref_selection = selection_ref;
+    selection->get_selection_count = selection_count;
+    selection->is_child_selected = selection_has;
+}
+
+// ---- the types
+
+enum class Kind { plain, window, actionable, text, list };
+
+GType base_type()
+{
+    static GType type = [] {
+        GTypeInfo info{};
+        info.class_size = sizeof(PellixObjectClass);
+        info.class_init = object_class_init;
+        info.instance_size = sizeof(PellixObject);
+        GType t = g_type_register_static(ATK_TYPE_OBJECT, "PellixAccessible", &info, GTypeFlags(0));
+        GInterfaceInfo component{component_init, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
+        return t;
+    }();
+    return type;
+}
+
+GType derived(const char* name, std::initializer_list<std::pair<GType, GInterfaceInitFunc>> interfaces)
+{
+    GTypeInfo info{};
+    info.class_size = sizeof(PellixObjectClass);
+    info.instance_size = sizeof(PellixObject);
+    GType t = g_type_register_static(base_type(), name, &info, GTypeFlags(0));
+    for (const auto& [iface, init] : interfaces) {
+        GInterfaceInfo with{init, nullptr, nullptr};
+        g_type_add_interface_static(t, iface, &with);
+    }
+    return t;
+}
+
+void window_init(gpointer, gpointer) {}  // AtkWindow has signals only
+
+GType type_for(Kind kind)
+{
+    static const GType window = derived("PellixAccessibleWindow", {{ATK_TYPE_WINDOW, window_init}});
+    static const GType actionable = derived("PellixAccessibleActionable", {{ATK_TYPE_ACTION, action_init}});
+    static const GType text = derived("PellixAccessibleText", {{ATK_TYPE_TEXT, text_init}, {ATK_TYPE_EDITABLE_TEXT, editable_init}});
+    static const GType list = derived("PellixAccessibleList", {{ATK_TYPE_SELECTION, selection_init}});
+    switch (kind) {
+    case Kind::window: return window;
+    case Kind::actionable: return actionable;
+    case Kind::text: return text;
+    case Kind::list: return list;
+    case Kind::plain: break;
+    }
+    return base_type();
+}
+
+Kind kind_for(const NodeId& id)
+{
+    if (id.kind == NodeId::Kind::window && !is_child(id.hwnd)) return Kind::window;
+    switch (describe(id).role) {
+    case Role::push_button:
+    case Role::check_box:
+    case Role::radio_button:
+    case Role::menu_item:
+    case Role::list_item: return Kind::actionable;
+    case Role::text:
+    case Role::password_text: return Kind::text;
+    case Role::list: return Kind::list;
+    default: return Kind::plain;
+    }
+}
+
+struct Key {
+    NodeId id;
+    bool operator<(const Key& other) const
+    {
+        return std::tie(id.kind, id.hwnd, id.menu, id.index) <
+               std::tie(other.id.kind, other.id.hwnd, other.id.menu, other.id.index);
+    }
+};
+
+std::map<Key, AtkObject*>& table()
+{
+    static std::map<Key, AtkObject*> objects;
+    return objects;
+}
+
+}  // namespace
+
+AtkRole atk_role(Role role)
+{
+    switch (role) {
+    case Role::application: return ATK_ROLE_APPLICATION;
+    case Role::frame: return ATK_ROLE_FRAME;
+    case Role::dialog: return ATK_ROLE_DIALOG;
+    case Role::menu_bar: return ATK_ROLE_MENU_BAR;
+    case Role::menu: return ATK_ROLE_MENU;
+    case Role::menu_item: return ATK_ROLE_MENU_ITEM;
+    case Role::separator: return ATK_ROLE_SEPARATOR;
+    case Role::push_button: return ATK_ROLE_PUSH_BUTTON;
+    case Role::check_box: return ATK_ROLE_CHECK_BOX;
+    case Role::radio_button: return ATK_ROLE_RADIO_BUTTON;
+    case Role::panel: return ATK_ROLE_PANEL;
+    case Role::label: return ATK_ROLE_LABEL;
+    case Role::text: return ATK_ROLE_ENTRY;
+    case Role::password_text: return ATK_ROLE_PASSWORD_TEXT;
+    case Role::list: return ATK_ROLE_LIST;
+    case Role::list_item: return ATK_ROLE_LIST_ITEM;
+    case Role::combo_box: return ATK_ROLE_COMBO_BOX;
+    case Role::image: return ATK_ROLE_IMAGE;
+    case Role::filler: return ATK_ROLE_FILLER;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+AtkObject* object_for(const NodeId& id)
+{
+    auto& objects = table();
+    auto found = objects.find(Key{id});
+    if (found != objects.end()) return found->second;
+    AtkObject* object = ATK_OBJECT(g_object_new(type_for(kind_for(id)), nullptr));
+    pellix(object)->id = id;
+    atk_object_initialize(object, nullptr);
+    objects.emplace(Key{id}, object);
+    return object;
+}
+
+AtkObject* root_object() { return object_for(application()); }
+
+NodeId node_of(AtkObject* object) { return pellix(object)->id; }
+
+void forget_window(HWND hwnd)
+{
+    auto& objects = table();
+    for (auto it = objects.begin(); it != objects.end();) {
+        if (it->first.id.kind != NodeId::Kind::application && it->first.id.hwnd == hwnd) {
+            atk_object_notify_state_change(it->second, ATK_STATE_DEFUNCT, TRUE);
+            g_object_unref(it->second);
+            it = objects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void forget_all()
+{
+    for (auto& [key, object] : table()) g_object_unref(object);
+    table().clear();
+}
+
+}  // namespace accessibility::atk
