@@ -36,7 +36,7 @@ const char* const k_note = "user.origin";
 enum class Written { beside, in_place, refused };
 
 // The child's exit codes.
-enum Saved { landed = 0, open_failed = 1, write_and_close_failed = 2, mixed = 3, no_such_user = 20 };
+enum Saved { landed = 0, open_failed = 1, write_and_close_failed = 2, mixed = 3, dialog_disagrees = 4, no_such_user = 20 };
 
 struct Row {
     const char* what;
@@ -105,9 +105,10 @@ std::vector<std::string> hidden_names(const std::string& dir) {
 
 bool run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
 
-// Saves `content` as `name` (a DOS name) in a child started as a program
-// is, under `uid` and `limit`; the child's Saved code.
-int save_as(uid_t uid, gid_t gid, rlim_t limit, const char* name, const std::string& content) {
+// Runs `body` in a child started as a program is, under `uid` and `limit`;
+// its exit code, or 100 and the signal that ended it.
+template <typename Body>
+int as_user(uid_t uid, gid_t gid, rlim_t limit, Body body) {
     pid_t pid = fork();
     if (pid == 0) {
         kernel::start_process();
@@ -115,16 +116,27 @@ int save_as(uid_t uid, gid_t gid, rlim_t limit, const char* name, const std::str
         if (limit != k_no_limit && setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(no_such_user);
         if (uid != getuid() && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
             _exit(no_such_user);
-        OFSTRUCT of{};
-        HFILE h = OpenFile(name, &of, OF_CREATE);
-        if (h == HFILE_ERROR) _exit(open_failed);
-        bool written = _lwrite(h, content.data(), static_cast<UINT>(content.size())) == content.size();
-        bool closed = _lclose(h) == 0;
-        _exit(written && closed ? landed : !written && !closed ? write_and_close_failed : mixed);
+        _exit(body());
     }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Saves `content` as `name` (a DOS name) as the Save as dialog and the
+// results writer do: the dialog's check that the file may be written, then
+// OF_CREATE, the write and the close. The Saved code.
+int save_as(uid_t uid, gid_t gid, rlim_t limit, const char* name, const std::string& content) {
+    return as_user(uid, gid, limit, [&] {
+        OFSTRUCT of{};
+        bool dialog_accepts = OpenFile(name, &of, OF_EXIST | OF_WRITE) != HFILE_ERROR;
+        HFILE h = OpenFile(name, &of, OF_CREATE);
+        if ((h != HFILE_ERROR) != dialog_accepts) return dialog_disagrees;
+        if (h == HFILE_ERROR) return open_failed;
+        bool written = _lwrite(h, content.data(), static_cast<UINT>(content.size())) == content.size();
+        bool closed = _lclose(h) == 0;
+        return written && closed ? landed : !written && !closed ? write_and_close_failed : mixed;
+    });
 }
 
 class ReplaceAccess : public FilesTest {
@@ -219,6 +231,36 @@ TEST_F(ReplaceAccess, WhoSavesWhereDecidesHowAndTheFileKeepsWhoMayUseIt) {
         EXPECT_TRUE(hidden_names(dir + "/" + folder).empty()) << hidden_names(dir + "/" + folder)[0];
     }
     if (k_me != 0) GTEST_SKIP() << "the rows of other users need root";
+}
+
+// A file written in place reads back as its new content only, is cut where
+// a write of 0 bytes cut it, and OF_EXIST | OF_CREATE empties it, as DOS
+// did. The folder is one nobody cannot write.
+TEST_F(ReplaceAccess, AFileWrittenInPlaceIsOnlyItsNewContent) {
+    if (k_me != 0) GTEST_SKIP() << "needs root to save as another user";
+    make_dir("box");
+    const std::string file = dir + "/box/data.vrl";
+    write("box/data.vrl", old_content);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    int code = as_user(k_nobody, k_nogroup, k_no_limit, [&] {
+        OFSTRUCT of{};
+        HFILE h = OpenFile("box\\data.vrl", &of, OF_CREATE);
+        if (h == HFILE_ERROR) return 1;
+        if (_lwrite(h, new_content.data(), 150) != 150 || _lwrite(h, new_content.data(), 0) != 0) return 2;
+        char rest[400];
+        if (_lread(h, rest, sizeof rest) != 0) return 3;  // nothing of the old file beyond
+        return _lclose(h) == 0 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read("box/data.vrl"), new_content.substr(0, 150));
+    EXPECT_TRUE(hidden_names(dir + "/box").empty());
+
+    code = as_user(k_nobody, k_nogroup, k_no_limit, [&] {
+        OFSTRUCT of{};
+        return OpenFile("box\\data.vrl", &of, OF_EXIST | OF_CREATE) == HFILE_ERROR ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read("box/data.vrl"), "");
 }
 
 // While the new file is being written it lets no one do what the old one
