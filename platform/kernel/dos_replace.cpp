@@ -42,10 +42,12 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // A hidden file whose saver has died holds no lock: it is removed, after
 // making sure the name still leads to the file that was locked (a save that
 // just finished has renamed its file away and only then lets go of it).
+// Only regular files are opened to be looked at, never a device or a pipe.
 void remove_if_dead(int dir, const char* name) {
+    struct stat named, held;
+    if (fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) return;
     int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;  // another user's, or gone
-    struct stat held, named;
     if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(held, named))
         unlinkat(dir, name, 0);

@@ -184,8 +184,9 @@ TEST_F(SafeReplace, ASaveKilledAtAnyStepLeavesOldOrNewAndTheNextSaveClearsUp) {
     }
 }
 
-// Only the hidden files of the name being saved are removed: not another
-// name's, not a user's own dot-file that looks alike.
+// Only the dead hidden files of the name being saved are removed: not
+// another name's, not a user's own dot-file that looks alike, nothing that
+// is not a plain file.
 TEST_F(SafeReplace, TheNextSaveRemovesOnlyDeadHiddenFilesOfItsName) {
     write(".keep.vrl.Ab3dE9", "dead");
     write(".keep.vrl.Ab3dE", "not one of ours");
@@ -193,10 +194,12 @@ TEST_F(SafeReplace, TheNextSaveRemovesOnlyDeadHiddenFilesOfItsName) {
     write(".keep.vrl.Ab3-E9", "not one of ours");
     write(".other.vrl.Ab3dE9", "another name's");
     make_dir(".keep.vrl.Dir123");
+    ASSERT_EQ(mkfifo((dir + "/.keep.vrl.Pipe12").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("keep.vrl", (dir + "/.keep.vrl.Link12").c_str()), 0);
     EXPECT_TRUE(save(new_content));
     EXPECT_FALSE(exists(".keep.vrl.Ab3dE9"));
     for (const char* kept : {".keep.vrl.Ab3dE", ".keep.vrl.Ab3dE9x", ".keep.vrl.Ab3-E9", ".other.vrl.Ab3dE9",
-                             ".keep.vrl.Dir123"})
+                             ".keep.vrl.Dir123", ".keep.vrl.Pipe12", ".keep.vrl.Link12"})
         EXPECT_TRUE(exists(kept)) << kept;
 }
 
