@@ -160,8 +160,9 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
         return fail(of, DosError::too_many_open_files);
     }
     HFILE handle = handles.add(fd, replacement);
-    // OF_EXIST opens and closes again; the handle it had is the result.
-    if (style & OF_EXIST) handles.close(handle);
+    // OF_EXIST opens and closes again; the handle it had is the result. With
+    // OF_CREATE the close is what empties an existing file, so it must land.
+    if ((style & OF_EXIST) && !handles.close(handle)) return fail(of, DosError::access_denied);
     return handle;
 }
 
@@ -233,7 +234,8 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
     return done ? done : static_cast<UINT>(HFILE_ERROR);
 }
 
-// HFILE_ERROR also when a new file could not take the old one's place.
+// HFILE_ERROR also when a new file could not take the old one's place, or a
+// file written in place could not be cut to its length or flushed.
 HFILE _lclose(HFILE file) {
     JOURNAL("_lclose", file);
     return dos::DosHandles::instance().close(file) ? 0 : HFILE_ERROR;

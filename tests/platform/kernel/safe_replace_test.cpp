@@ -279,6 +279,27 @@ TEST_F(SafeReplace, ACloseThatCannotReplaceFailsAndLeavesNoNewFile) {
     for (const std::string& name : names()) EXPECT_NE(name[0], '.') << name;
 }
 
+// OF_EXIST | OF_CREATE empties an existing file when it closes it again: a
+// close that cannot put the empty file in place is a failure of the call.
+std::string g_taken_name;
+
+void take_the_name(dos::SaveStep step) {
+    if (step != dos::SaveStep::renaming) return;
+    rename(g_taken_name.c_str(), (g_taken_name + ".aside").c_str());
+    mkdir(g_taken_name.c_str(), 0755);
+    std::ofstream(g_taken_name + "/inside") << "x";
+}
+
+TEST_F(SafeReplace, EmptyingAFileThatDoesNotLandFails) {
+    g_taken_name = dir + "/keep.vrl";
+    dos::set_save_step_observer(take_the_name);
+    HFILE h = OpenFile("keep.vrl", &of, OF_EXIST | OF_CREATE);
+    dos::set_save_step_observer(nullptr);
+    EXPECT_EQ(h, HFILE_ERROR);
+    EXPECT_EQ(read("keep.vrl.aside"), old_content);
+    for (const std::string& name : names()) EXPECT_NE(name[0], '.') << name;
+}
+
 // Files left open when the task ends were never finished.
 TEST_F(SafeReplace, FilesLeftOpenKeepTheirOldContent) {
     HFILE h = OpenFile("keep.vrl", &of, OF_CREATE);
