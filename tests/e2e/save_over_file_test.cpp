@@ -148,7 +148,7 @@ TEST_F(SaveOverAFile, WhatTheUserSeesAndWhatIsLeftOnDisk) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.saver != getuid() && getuid() != 0) continue;
+        if (getuid() != 0 && (row.saver != getuid() || getuid() == k_nobody)) continue;
         ASSERT_EQ(chmod(scratch.at("box").c_str(), row.folder_mode), 0);
         scratch.write("box/results.vrl", old_file);
         ASSERT_EQ(chmod(scratch.at("box/results.vrl").c_str(), row.file_mode), 0);

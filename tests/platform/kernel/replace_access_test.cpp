@@ -206,7 +206,10 @@ TEST_F(ReplaceAccess, WhoSavesWhereDecidesHowAndTheFileKeepsWhoMayUseIt) {
     int row_number = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const bool needs_root = row.owner != k_me || row.group != k_my_group || row.saver != k_me;
+        // Without root only the rows of one user run, and only as a user
+        // the table does not name.
+        const bool needs_root = row.owner != k_me || row.group != k_my_group || row.saver != k_me ||
+                                k_me == k_nobody || k_me == k_other;
         if (needs_root && k_me != 0) continue;
         const std::string folder = "row" + std::to_string(++row_number);
         const std::string file = prepare(row, folder);
