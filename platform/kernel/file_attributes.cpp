@@ -80,21 +80,21 @@ bool carry_attributes(const std::string& path, const struct stat& old, int fd) {
     // First, as a change of owner clears the set-id bits.
     if (fchown(fd, old.st_uid, old.st_gid) != 0) return false;
 
-    std::vector<std::string> old_names;
+    std::vector<std::string> old_names, new_names;
     if (!names_of([&](char* b, size_t n) { return llistxattr(path.c_str(), b, n); }, old_names)) return false;
-    const bool has_acl = contains(old_names, k_access_acl);
-    // With an ACL the group bits of the mode are its mask, not what the
-    // owning group may do: that group gets nothing until the ACL is on.
-    const mode_t mode = old.st_mode & 07777;
-    if (fchmod(fd, has_acl ? mode & ~S_IRWXG : mode) != 0) return false;
-
     // What the new file was given by its folder (a default ACL) and the old
-    // one does not have goes; security labels are the system's to give.
-    std::vector<std::string> new_names;
+    // one does not have goes first, before the mode could widen it;
+    // security labels are the system's to give.
     if (!names_of([&](char* b, size_t n) { return flistxattr(fd, b, n); }, new_names)) return false;
     for (const std::string& name : new_names)
         if (!contains(old_names, name) && fremovexattr(fd, name.c_str()) != 0 && !is_security_label(name))
             return false;
+
+    // With an ACL the group bits of the mode are its mask, not what the
+    // owning group may do: that group gets nothing until the ACL is on.
+    const bool has_acl = contains(old_names, k_access_acl);
+    const mode_t mode = old.st_mode & 07777;
+    if (fchmod(fd, has_acl ? mode & ~S_IRWXG : mode) != 0) return false;
 
     // The ACL after the others and after the mode, which it sets again.
     std::stable_partition(old_names.begin(), old_names.end(), [](const std::string& n) { return n != k_access_acl; });
