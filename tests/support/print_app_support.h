@@ -10,12 +10,14 @@
 
 #include "dialog_library/print_db.h"
 #include "platform/win16.h"
+#include "tests/support/print_to_file_support.h"
 
 // What the application saw of its job.
 struct PrintedJob {
     bool started = false;           // start_job's answer was nonzero
     std::string dialog_printer;     // the Print dialog's printer line as OK was pressed
     std::string dialog_problem;     // why the dialogs could not be answered, if so
+    PrintToFileSeen print_to_file;  // the Print To File dialog of a printer on FILE:
     // The Printing dialog while the output ran.
     bool printing_visible = false;
     std::string printing_caption;
@@ -47,11 +49,15 @@ protected:
     // ("PDF file on FILE:"), chosen in Print Setup when the Print dialog
     // does not already offer it. The document is as long as three pages of
     // this printer: a full first page, a full second page, half a third.
-    // With `answer_box`, a message box that end_job shows is read and
-    // answered with Enter.
+    // On FILE:, the Print To File dialog is answered with `file_name`
+    // (or what it offers) and Enter, or with Esc when `cancel_file` (its
+    // message box is then read into the job). With `answer_box`, a message
+    // box that end_job shows is read and answered with Enter.
     PrintedJob print_three_pages(const std::string& printer, bool answer_box = false);
 
     HWND owner = 0;
+    std::string file_name;
+    bool cancel_file = false;
     std::string dir;  // the current directory while the test runs
 
 private:

@@ -13,6 +13,8 @@ TEST_F(PrintAppTest, ThreePagesToThePdfPrinter) {
     PrintedJob job = print_three_pages("PDF file on FILE:");
     ASSERT_TRUE(job.started) << job.dialog_problem << " " << job.dialog_printer;
     EXPECT_EQ(job.dialog_printer, "Printer: PDF file on FILE:");
+    EXPECT_TRUE(job.print_to_file.seen) << "a printer on FILE: asks for the output file";
+    EXPECT_EQ(job.print_to_file.suggested, dir + "/Three pages.pdf");
 
     EXPECT_TRUE(job.printing_visible);
     EXPECT_EQ(job.printing_caption, "Printing");

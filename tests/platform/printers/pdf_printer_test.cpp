@@ -14,6 +14,7 @@
 #include "platform/printers/cups_printers.h"
 #include "platform/printers/file_names.h"
 #include "platform/printers/printer_list.h"
+#include "tests/support/print_to_file_support.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
@@ -70,6 +71,13 @@ protected:
         return CreateDC("PDF", "PDF file", "FILE:", paper ? &mode : nullptr);
     }
 
+    // A job on FILE: asks for its file when it starts: the name the Print
+    // To File dialog offers is taken.
+    static int start_doc(HDC hdc, const char* name) {
+        answer_print_to_file(s_print_to_file);
+        return PrintingTest::start_doc(hdc, name);
+    }
+
     // Prints `pages` pages of three numbered lines each, the way a program
     // lays out text: one line height apart.
     static int print_pages(HDC hdc, const char* name, int pages) {
@@ -90,6 +98,7 @@ protected:
     }
 
     std::string dir;
+    static inline PrintToFileSeen s_print_to_file;
 
 private:
     fs::path m_home;
@@ -240,13 +249,27 @@ TEST_F(PdfPrinter, JobsThatDoNotFinishLeaveNoFile) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-// A current directory that is gone takes no file, whatever the rights.
-TEST_F(PdfPrinter, AJobWhereNoFileCanBeMadeFailsAtStartDoc) {
+// A current directory that is gone takes no file, whatever the rights:
+// the Print To File dialog says why and stays, and Cancel there ends the
+// job before it starts.
+TEST_F(PdfPrinter, AJobWhereNoFileCanBeMadeIsRefusedByTheDialog) {
     fs::create_directory(dir + "/gone");
     fs::current_path(dir + "/gone");
     fs::remove(dir + "/gone");
     HDC hdc = open_pdf();
-    EXPECT_LT(start_doc(hdc, "Nowhere"), 0);
+    PrintToFileSeen seen;
+    answer_print_to_file(seen);
+    std::string box;
+    headless::when_idle([&box] {
+        char text[256] = {};
+        GetDlgItemText(headless::active_window(), -1, text, sizeof text);
+        box = text;
+        headless::key(VK_RETURN);
+    });
+    headless::when_idle([] { headless::key(VK_ESCAPE); });
+    EXPECT_EQ(PrintingTest::start_doc(hdc, "Nowhere"), SP_USERABORT);
+    EXPECT_EQ(seen.suggested, "Nowhere.pdf");
+    EXPECT_EQ(box.rfind("Cannot create file Nowhere.pdf: ", 0), 0u) << box;
     EXPECT_EQ(escape(hdc, NEWFRAME), SP_ERROR) << "no job was started";
     DeleteDC(hdc);
     fs::current_path(dir);
