@@ -3,6 +3,7 @@
 // back, the page count and size that pdfinfo reports, and a second job of
 // the same name beside the first instead of over it. Also the CUPS
 // destinations when a scheduler can be reached.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -293,30 +294,33 @@ TEST(PdfFileNames, DocumentNamesAreMadeSafe) {
     EXPECT_EQ(printers::safe_document_name(std::string(200, 'x')).size(), 64u) << "long names are cut";
 }
 
-// With a scheduler to ask, every CUPS destination is a printer after the
-// PDF printer; without one the list is only "PDF file" (and the test
-// printer when installed), found without waiting.
-TEST_F(PrintingTest, PrintersListedAreTheTestPrinterPdfAndCupsDestinations) {
-    std::vector<printers::PrinterInfo> list = printers::installed_printers();
-    ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list[0].device, "PDF file");
-    printers::install_test_printer({});
-    list = printers::installed_printers();
-    ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list[0].device, "Test Printer");
-    EXPECT_EQ(list[1].device, "PDF file");
-
+// The default printer first: the test printer when installed, else the
+// scheduler's default destination when it has one, else "PDF file"; then
+// "PDF file" and the other destinations in the scheduler's order. Without
+// a scheduler the list is the fixed printers alone, found without waiting.
+TEST_F(PrintingTest, PrintersListedAreTheDefaultThenPdfAndCupsDestinations) {
     std::vector<printers::CupsDestination> dests = printers::cups_destinations();
-    if (!printers::cups_scheduler_reachable()) {
-        EXPECT_TRUE(dests.empty());
-        EXPECT_EQ(list.size(), 2u);
-        return;
-    }
-    ASSERT_EQ(list.size(), 2 + dests.size());
-    for (size_t i = 0; i < dests.size(); ++i) {
-        EXPECT_EQ(list[2 + i].device, dests[i].name);
-        EXPECT_EQ(list[2 + i].driver, "CUPS");
-    }
+    if (!printers::cups_scheduler_reachable()) EXPECT_TRUE(dests.empty());
+    auto expected = [&dests](bool test_printer) {
+        std::vector<std::string> names;
+        if (test_printer) names.push_back("Test Printer");
+        for (const printers::CupsDestination& d : dests)
+            if (d.is_default && names.empty()) names.push_back(d.name);
+        names.push_back("PDF file");
+        for (const printers::CupsDestination& d : dests)
+            if (std::find(names.begin(), names.end(), d.name) == names.end()) names.push_back(d.name);
+        return names;
+    };
+    auto listed = [] {
+        std::vector<std::string> names;
+        for (const printers::PrinterInfo& p : printers::installed_printers()) names.push_back(p.device);
+        return names;
+    };
+    EXPECT_EQ(listed(), expected(false));
+    printers::install_test_printer({});
+    EXPECT_EQ(listed(), expected(true));
+    for (const printers::PrinterInfo& p : printers::installed_printers())
+        if (p.kind == printers::PrinterKind::cups) EXPECT_EQ(p.driver, "CUPS") << p.device;
 }
 
 }  // namespace
