@@ -43,11 +43,11 @@ private:
     std::string m_name;
 };
 
-// "PDF file": one PDF per job in the current directory, named after the
-// document, never replacing a file; its name goes to stderr at the end.
+// "PDF file": one PDF per job, in the file the user names when the job
+// starts (pdf_file_printer.cpp); its name goes to stderr at the end.
 std::unique_ptr<gdi::Device> make_pdf_file_device(const PageSetup& setup);
 
-// The directory PDF files are written to: the current one.
+// The directory the Print To File dialog offers: the current one.
 std::string output_directory();
 
 }  // namespace printers
