@@ -38,6 +38,8 @@ struct NativeWindow {
     bool sizable = false;      // a frame a person can drag
     bool frame_known = false;
     FrameMetrics frame;        // this window's frame, once the desktop told it
+    bool system_menu = false;  // its styles give it a Close
+    bool modal = false;        // _NET_WM_STATE_MODAL: its owner is disabled
 };
 
 class SdlBackend : public Backend {
@@ -64,10 +66,19 @@ public:
     void set_geometry(NativeId id, int x, int y, int width, int height) override;
     void show(NativeId id, ShowState state) override;
     void raise(NativeId id) override;
+    // The windows it owns are modal for it while it is disabled.
     void set_enabled(NativeId id, bool enabled) override {
         NativeWindow* w = find(id);
         if (!w || w->popup || w->hints.enabled == enabled) return;
         w->hints.enabled = enabled;
+        x11::set_frame_hints(w->sdl, w->hints);
+        for (auto& entry : m_windows)
+            if (entry.second.owner == id) update_modal(entry.second);
+    }
+    void set_close_enabled(NativeId id, bool enabled) override {
+        NativeWindow* w = find(id);
+        if (!w || w->popup || w->hints.close == (enabled && w->system_menu)) return;
+        w->hints.close = enabled && w->system_menu;
         x11::set_frame_hints(w->sdl, w->hints);
     }
     void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) override;
@@ -79,17 +90,27 @@ public:
 
     // SDL_PollEvent would stop at its own sentinel with events still queued
     // (a "no" with input waiting); taking them from the queue does not.
-    bool next_event(Event& event, bool wait) override {
+    // The wait ends only for the X server or the caller's deadline: an idle
+    // program does not wake.
+    bool next_event(Event& event, bool wait, int timeout_ms = -1) override {
+        const Uint64 deadline = timeout_ms >= 0 ? SDL_GetTicks64() + static_cast<Uint64>(timeout_ms) : 0;
         SDL_Event e;
         for (;;) {
             SDL_PumpEvents();
             while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
                 if (translate(e, event)) return true;
             if (!wait) return false;
-            // On X11 the wait is ours (see sdl_x11.cpp); it wakes now and
-            // then all the same, for anything SDL does on time.
+            int left = -1;
+            if (timeout_ms >= 0) {
+                Uint64 now = SDL_GetTicks64();
+                if (now >= deadline) return false;
+                left = static_cast<int>(deadline - now);
+            }
+            // On X11 the wait is ours (see sdl_x11.cpp); elsewhere SDL's.
             SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;
-            if (!x11::wait_for_server(any, 250) && !SDL_WaitEvent(nullptr)) return false;
+            if (!x11::wait_for_server(any, left) && !SDL_WaitEventTimeout(nullptr, left)) {
+                if (timeout_ms < 0) return false;
+            }
         }
     }
 
@@ -120,6 +141,14 @@ private:
         return w && w->popup;
     }
     void hand_keyboard_to_owner(const NativeWindow& going);
+    // A window is modal while its owner is disabled, whoever made it so.
+    void update_modal(NativeWindow& w) {
+        NativeWindow* owner = find(w.owner);
+        bool modal = !w.popup && owner && !owner->hints.enabled;
+        if (modal == w.modal) return;
+        w.modal = modal;
+        x11::set_modal(w.sdl, modal);
+    }
     // Where to ask SDL to put a window that is not mapped for its surface
     // to be at (x, y): a window manager puts the frame, not the window, at
     // the position a window is mapped with, and SDL takes the frame into
@@ -213,8 +242,9 @@ NativeId SdlBackend::create_window(const WindowSpec& spec) {
         made.hints.resizable = spec.resizable && !spec.dialog;
         made.hints.minimize = spec.minimize_box;
         made.hints.maximize = spec.maximize_box;
-        made.hints.close = spec.system_menu;
+        made.hints.close = made.system_menu = spec.system_menu;
         x11::set_frame_hints(sdl, made.hints);
+        update_modal(made);
     }
 
     if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, *spec.icon, spec.icon_mask);
@@ -268,6 +298,9 @@ void SdlBackend::show(NativeId id, ShowState state) {
     // desktop without a window manager, and on the way report the keys
     // still held as released and pressed again, an Alt press that ends the menu.
     if (w->popup && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && x11::show_without_focus(w->sdl)) return;
+    // SDL rewrites the state of a window it has not mapped when it changes
+    // one of its own (maximised): the window manager must find it modal.
+    if (w->modal && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN)) x11::set_modal(w->sdl, true);
     SDL_ShowWindow(w->sdl);
     if (state == ShowState::maximized)
         SDL_MaximizeWindow(w->sdl);

@@ -24,9 +24,9 @@ bool show_without_focus(SDL_Window* window);
 // server no longer ends it; nothing at all when not on X11.
 void handle_server_errors();
 
-// Waits up to `milliseconds` until the X server has something for the
-// display of `window` (SDL_PumpEvents takes it), or a signal arrives. False,
-// at once, when not on X11.
+// Waits up to `milliseconds` (-1: for as long as it takes) until the X
+// server has something for the display of `window` (SDL_PumpEvents takes
+// it), or a signal arrives. False, at once, when not on X11.
 bool wait_for_server(SDL_Window* window, int milliseconds);
 
 // What the window manager may do with a window and what its frame shows,
@@ -45,6 +45,12 @@ struct FrameHints {
 // mapped, so that the window manager frames it right from the start, and
 // again whenever its enabled state changes. False when not on X11.
 bool set_frame_hints(SDL_Window* window, const FrameHints& hints);
+
+// Adds or removes _NET_WM_STATE_MODAL: a window not yet mapped carries it
+// in its property, which the window manager reads as it maps the window; for
+// a mapped one the window manager is asked, as it keeps the property then.
+// False when not on X11.
+bool set_modal(SDL_Window* window, bool modal);
 
 // The state the window manager gives `window` (_NET_WM_STATE), which SDL's
 // own events do not always follow (a maximised window restored from its

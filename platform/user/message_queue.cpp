@@ -103,12 +103,19 @@ void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 bool has_posted_messages() { return !queue().posted.empty(); }
 
+// Milliseconds until the next thing USER itself must do on time, or -1
+// when nothing is due. Nothing is yet: the wait for input then lasts until
+// input comes, and an idle program never wakes. Whatever gains a deadline
+// (a caret's next blink while one is shown) reports it here, and the wait
+// ends then.
+int next_wake_timeout_ms() { return -1; }
+
 void pump_backend(bool wait) {
     if (!display::has_backend()) return;
     display::Event event;
     if (wait) {
         present_all();
-        if (display::backend().next_event(event, true)) handle_event(event);
+        if (display::backend().next_event(event, true, next_wake_timeout_ms())) handle_event(event);
         return;
     }
     while (display::backend().next_event(event, false)) handle_event(event);

@@ -154,6 +154,11 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
     }
 }
 
+void user::set_close_enabled(HWND hwnd, bool enabled) {
+    Window* w = find(hwnd);
+    if (w && w->native && display::has_backend()) display::backend().set_close_enabled(w->native, enabled);
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     JOURNAL("EnableWindow", hwnd, enable);
     Window* w = find(hwnd);

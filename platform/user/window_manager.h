@@ -123,8 +123,11 @@ void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 void post_key(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, const std::string& chars);
 void set_message_pos(DWORD pos);
 // Pumps the backend until it has no events left, turning them into
-// messages; with `wait` it blocks for at least one.
+// messages; with `wait` it blocks for at least one, or until
+// next_wake_timeout_ms() has passed.
 void pump_backend(bool wait);
+// Milliseconds until USER's next deadline of its own, -1 for none.
+int next_wake_timeout_ms();
 bool has_posted_messages();
 // The menu loop's look at the queue: a posted or input message or the quit
 // message, removed; it waits for the backend if there is none, and may
@@ -162,6 +165,9 @@ bool state_from_desktop();
 // Hides or shows again the owned windows of `owner`, as its minimising and
 // restoring do.
 void show_owned_windows(Window& owner, bool show);
+// Greys or enables the Close of a top-level window's system menu, which the
+// desktop's frame follows.
+void set_close_enabled(HWND hwnd, bool enabled);
 void on_window_destroyed(HWND hwnd);
 void set_key_state(int vk, bool down);
 bool alt_alone();
