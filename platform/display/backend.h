@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 
@@ -15,6 +16,13 @@ namespace display {
 using NativeId = uint32_t;  // 0 = none
 
 enum class ShowState { hidden, normal, minimized, maximized };
+
+// One size of an icon: its picture and a mask of the same size whose
+// non-zero pixels are transparent.
+struct IconImage {
+    const gdi::Surface* picture = nullptr;
+    const gdi::Surface* mask = nullptr;
+};
 
 struct WindowSpec {
     std::string title;      // UTF-8
@@ -31,6 +39,7 @@ struct WindowSpec {
     NativeId owner = 0;     // the native window it stays above, if any
     const gdi::Surface* icon = nullptr;
     const gdi::Surface* icon_mask = nullptr;  // same size as icon; non-zero pixels are transparent
+    std::vector<IconImage> icon_sizes;  // the same icon drawn at other sizes (16, 48) for the desktop
 };
 
 // Frame thickness around a surface, for window rectangles. The desktop

@@ -202,20 +202,35 @@ bool typed_with_altgr(const SDL_Keysym& key, const std::string& text) {
 
 // The desktop shows the icon where the mask is 0, as DrawIcon paints it, and
 // its own background where the mask is set; without a mask all of it.
-void set_icon(SDL_Window* sdl, const gdi::Surface& picture, const gdi::Surface* mask) {
-    const int w = picture.width(), h = picture.height();
-    const bool masked = mask && mask->width() == w && mask->height() == h;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
-        for (int x = 0; x < w; ++x) {
+x11::IconPixels icon_pixels(const gdi::Surface& picture, const gdi::Surface* mask) {
+    x11::IconPixels out{picture.width(), picture.height(), {}};
+    const bool masked = mask && mask->width() == out.width && mask->height() == out.height;
+    out.argb.reserve(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
             bool clear = masked && mask->pixel(x, y) != 0;
-            row[x] = clear ? 0 : (0xFF000000u | picture.pixel(x, y));
+            out.argb.push_back(clear ? 0 : (0xFF000000u | picture.pixel(x, y)));
         }
+    return out;
+}
+
+// SDL takes one size; on X11 the desktop gets every size there is.
+void set_icon(SDL_Window* sdl, const WindowSpec& spec) {
+    x11::IconPixels main = icon_pixels(*spec.icon, spec.icon_mask);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(main.argb.data(), main.width, main.height, 32,
+                                                           main.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(sdl, icon);
+        SDL_FreeSurface(icon);
     }
-    SDL_SetWindowIcon(sdl, icon);
-    SDL_FreeSurface(icon);
+    if (spec.icon_sizes.empty()) return;
+    std::vector<x11::IconPixels> sizes{std::move(main)};
+    for (const IconImage& image : spec.icon_sizes)
+        if (image.picture && image.picture->width() > 0 && image.picture->height() > 0)
+            sizes.push_back(icon_pixels(*image.picture, image.mask));
+    std::sort(sizes.begin(), sizes.end(),
+              [](const x11::IconPixels& a, const x11::IconPixels& b) { return a.width < b.width; });
+    x11::set_icons(sdl, sizes);
 }
 
 NativeId SdlBackend::create_window(const WindowSpec& spec) {
@@ -247,7 +262,7 @@ NativeId SdlBackend::create_window(const WindowSpec& spec) {
         update_modal(made);
     }
 
-    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, *spec.icon, spec.icon_mask);
+    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, spec);
     // The owner hint keeps a dialog above its owner; modality itself is the
     // window manager's job, since desktops treat the hint loosely.
     if (NativeWindow* owner = find(spec.owner); owner && !spec.popup) SDL_SetWindowModalFor(sdl, owner->sdl);

@@ -319,6 +319,24 @@ bool set_modal(SDL_Window* window, bool modal) {
     return true;
 }
 
+bool set_icons(SDL_Window* window, const std::vector<IconPixels>& sizes) {
+    const Xlib* x = xlib();
+    SDL_SysWMinfo info;
+    if (!x || !x11_info(window, info) || sizes.empty()) return false;
+    // Width, height, then the pixels, for each size; Xlib's 32-bit items are longs.
+    std::vector<long> items;
+    for (const IconPixels& size : sizes) {
+        items.push_back(size.width);
+        items.push_back(size.height);
+        items.insert(items.end(), size.argb.begin(), size.argb.end());
+    }
+    Display* d = info.info.x11.display;
+    x->change_property(d, info.info.x11.window, x->intern_atom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                       PropModeReplace, reinterpret_cast<unsigned char*>(items.data()), static_cast<int>(items.size()));
+    x->flush(d);
+    return true;
+}
+
 DesktopState desktop_state(SDL_Window* window) {
     const Xlib* x = xlib();
     SDL_SysWMinfo info;
@@ -359,6 +377,7 @@ float desktop_dpi(float fallback) { return fallback; }
 bool ring_bell(SDL_Window*) { return false; }
 bool set_frame_hints(SDL_Window*, const FrameHints&) { return false; }
 bool set_modal(SDL_Window*, bool) { return false; }
+bool set_icons(SDL_Window*, const std::vector<IconPixels>&) { return false; }
 DesktopState desktop_state(SDL_Window*) { return DesktopState::unknown; }
 
 #endif

@@ -3,6 +3,9 @@
 // a neutral value when SDL does not run on X11.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct SDL_Window;
 
 namespace display::x11 {
@@ -51,6 +54,17 @@ bool set_frame_hints(SDL_Window* window, const FrameHints& hints);
 // a mapped one the window manager is asked, as it keeps the property then.
 // False when not on X11.
 bool set_modal(SDL_Window* window, bool modal);
+
+// One size of a window's icon: ARGB pixels, row by row.
+struct IconPixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// Offers the desktop every size of the window's icon (_NET_WM_ICON), so
+// that it picks the one drawn for the size it shows rather than shrinking
+// one. False when not on X11.
+bool set_icons(SDL_Window* window, const std::vector<IconPixels>& sizes);
 
 // The state the window manager gives `window` (_NET_WM_STATE), which SDL's
 // own events do not always follow (a maximised window restored from its

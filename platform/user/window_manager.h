@@ -206,6 +206,8 @@ void register_combobox_class();
 const gdi::Surface* icon_surface(HICON icon);
 // Its mask: non-zero where the icon is transparent.
 const gdi::Surface* icon_mask_surface(HICON icon);
+// The icon drawn at its other sizes, if its file has them.
+std::vector<display::IconImage> icon_other_sizes(HICON icon);
 
 // For tests: everything back to nothing. reset_all() also empties GDI,
 // global memory, the open files and the test printer; it is defined by the

@@ -277,7 +277,7 @@ std::vector<long> Desktop::numbers(::Window w, const char* property) const {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_x, w, XInternAtom(m_x, property, False), 0, 1024, False, AnyPropertyType, &type,
+    if (XGetWindowProperty(m_x, w, XInternAtom(m_x, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
                            &format, &count, &after, &data) == Success &&
         data && format == 32) {
         // Xlib hands 32-bit properties over as longs.

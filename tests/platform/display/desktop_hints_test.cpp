@@ -1,6 +1,6 @@
 // What the desktop learns of the program's windows beyond their frames: a
-// window is modal while its owner is disabled, whenever that happens, and
-// the program, idle, never wakes.
+// window is modal while its owner is disabled, whenever that happens, the
+// icon comes in every size drawn for it, and the program, idle, never wakes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,34 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SdlHints, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WindowManager" : "Bare";
                          });
+
+class ProgramIcon : public testing_x::VorleOnDesktop {};
+
+// The desktop is offered the icon at 16, 32 and 48 pixels; the 16 is the
+// die drawn for that size, and the 48 is that one tripled, not the 32 shrunk
+// or grown.
+TEST_F(ProgramIcon, EverySizeThatWasDrawnGoesToTheDesktop) {
+    std::vector<long> icon = desktop->numbers(main.id, "_NET_WM_ICON");
+    std::map<long, std::vector<uint32_t>> sizes;
+    for (size_t at = 0; at + 2 <= icon.size();) {
+        long width = icon[at], height = icon[at + 1];
+        ASSERT_EQ(width, height);
+        ASSERT_LE(at + 2 + width * height, icon.size()) << "a cut-off image";
+        std::vector<uint32_t>& pixels = sizes[width];
+        for (long i = 0; i < width * height; ++i) pixels.push_back(static_cast<uint32_t>(icon[at + 2 + i]));
+        at += 2 + width * height;
+    }
+    std::vector<long> found;
+    for (const auto& size : sizes) found.push_back(size.first);
+    ASSERT_EQ(found, (std::vector<long>{16, 32, 48}));
+    const std::vector<uint32_t>&small = sizes[16], &large = sizes[48];
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            ASSERT_EQ(large[y * 48 + x], small[(y / 3) * 16 + x / 3]) << "at " << x << "," << y;
+    EXPECT_EQ(small[0] >> 24, 0u) << "the corner shows the desktop";
+    EXPECT_EQ(small[2], 0xFF000000u) << "the die's black outline";
+    expect_ctrl_x_ends_the_program();
+}
 
 // The program's count of times it went to sleep and was woken again.
 long voluntary_switches(pid_t pid) {
