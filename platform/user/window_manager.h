@@ -128,6 +128,10 @@ void set_message_pos(DWORD pos);
 void pump_backend(bool wait);
 // Milliseconds until USER's next deadline of its own, -1 for none.
 int next_wake_timeout_ms();
+// The Latin letter or digit (lower case) of the key whose WM_SYSCHAR
+// TranslateMessage made last, 0 for none: what Alt+key means where the
+// character typed (another alphabet's) matches no mnemonic.
+char syschar_key_letter();
 bool has_posted_messages();
 // The menu loop's look at the queue: a posted or input message or the quit
 // message, removed; it waits for the backend if there is none, and may
