@@ -169,6 +169,9 @@ bool state_from_desktop();
 // Hides or shows again the owned windows of `owner`, as its minimising and
 // restoring do.
 void show_owned_windows(Window& owner, bool show);
+// Sends WM_SHOWWINDOW(FALSE, SW_PARENTCLOSING) to the visible windows `owner`
+// owns, and theirs, as it is hidden or minimised.
+void tell_owned_windows_owner_goes(Window& owner);
 // Greys or enables the Close of a top-level window's system menu, which the
 // desktop's frame follows.
 void set_close_enabled(HWND hwnd, bool enabled);
