@@ -38,7 +38,6 @@ struct NativeWindow {
     bool sizable = false;      // a frame a person can drag
     bool frame_known = false;
     FrameMetrics frame;        // this window's frame, once the desktop told it
-    bool system_menu = false;  // its styles give it a Close
     bool modal = false;        // _NET_WM_STATE_MODAL: its owner is disabled
 };
 
@@ -77,8 +76,8 @@ public:
     }
     void set_close_enabled(NativeId id, bool enabled) override {
         NativeWindow* w = find(id);
-        if (!w || w->popup || w->hints.close == (enabled && w->system_menu)) return;
-        w->hints.close = enabled && w->system_menu;
+        if (!w || w->popup || w->hints.close == (enabled && w->hints.system_menu)) return;
+        w->hints.close = enabled && w->hints.system_menu;
         x11::set_frame_hints(w->sdl, w->hints);
     }
     void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) override;
@@ -257,7 +256,7 @@ NativeId SdlBackend::create_window(const WindowSpec& spec) {
         made.hints.resizable = spec.resizable && !spec.dialog;
         made.hints.minimize = spec.minimize_box;
         made.hints.maximize = spec.maximize_box;
-        made.hints.close = made.system_menu = spec.system_menu;
+        made.hints.close = made.hints.system_menu = spec.system_menu;
         x11::set_frame_hints(sdl, made.hints);
         update_modal(made);
     }

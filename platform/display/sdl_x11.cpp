@@ -245,10 +245,8 @@ bool set_frame_hints(SDL_Window* window, const FrameHints& hints) {
         functions |= func_maximize;
         decorations |= deco_maximize;
     }
-    if (hints.close) {
-        functions |= func_close;
-        decorations |= deco_menu;
-    }
+    if (hints.system_menu) decorations |= deco_menu;
+    if (hints.close) functions |= func_close;
     // As on Windows, a disabled window's frame does nothing: no moving,
     // sizing, minimising or closing while its modal dialog is up.
     if (!hints.enabled) functions = 0;

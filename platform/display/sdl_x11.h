@@ -40,7 +40,8 @@ struct FrameHints {
     bool resizable = false;
     bool minimize = false;
     bool maximize = false;
-    bool close = false;     // the system menu's Close
+    bool system_menu = false;  // the box of the system menu (the window menu)
+    bool close = false;     // the system menu's Close, and not grey
     bool enabled = true;    // a disabled window lets the desktop do nothing with it
 };
 

@@ -27,7 +27,7 @@ bool has(const std::vector<std::string>& names, const std::string& name) {
 
 // The Motif hints' functions and decorations that matter here.
 enum : long { func_resize = 2, func_move = 4, func_minimize = 8, func_maximize = 16, func_close = 32 };
-enum : long { deco_minimize = 32, deco_maximize = 64 };
+enum : long { deco_menu = 16, deco_minimize = 32, deco_maximize = 64 };
 
 struct Motif {
     long functions = -1, decorations = -1;
@@ -78,6 +78,7 @@ TEST_P(DesktopDialogHints, DialogsAreDialogsToTheWindowManager) {
     Motif modal = motif_of(*desktop, dialog.id);
     EXPECT_EQ(modal.functions, c.functions);
     EXPECT_FALSE(modal.decorations & (deco_minimize | deco_maximize));
+    EXPECT_TRUE(modal.decorations & deco_menu) << "the system menu's box, even with its Close grey";
     EXPECT_EQ(motif_of(*desktop, main.id).functions, 0) << "the disabled main window still offers functions";
     if (desktop->has_window_manager()) {
         std::vector<std::string> allowed = desktop->atoms(dialog.id, "_NET_WM_ALLOWED_ACTIONS");
