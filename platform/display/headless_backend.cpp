@@ -52,8 +52,9 @@ ShowState HeadlessBackend::show_state(NativeId id) const {
 
 // Input first; when there is none and the caller would wait, the next piece
 // of idle work runs (it usually queues input). With neither, waiting would
-// last forever: the test fails instead of hanging.
-bool HeadlessBackend::next_event(Event& event, bool wait) {
+// last forever: the test fails instead of hanging. Time does not pass here
+// by itself, so a timeout changes nothing.
+bool HeadlessBackend::next_event(Event& event, bool wait, int) {
     for (;;) {
         if (!m_events.empty()) {
             event = m_events.front();

@@ -32,7 +32,7 @@ public:
     void raise(NativeId id) override {}
     void set_enabled(NativeId id, bool enabled) override;
     void present(NativeId, const gdi::Surface&, int, int, int, int) override { ++m_presents; }
-    bool next_event(Event& event, bool wait) override;
+    bool next_event(Event& event, bool wait, int timeout_ms = -1) override;
     void screen_size(int& width, int& height) override;
     FrameMetrics frame_metrics() override { return FrameMetrics{}; }
     void beep() override { ++m_beeps; }

@@ -119,6 +119,9 @@ BOOL CALLBACK message_box_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             if (it == boxes_by_key().end()) return TRUE;
             Box& box = *it->second;
             box.hwnd = dialog;
+            // Where Esc answers nothing, Close is grey, and the desktop's
+            // frame offers no close either.
+            if (cancel_answer(box) == 0) set_close_enabled(dialog, false);
             centre_on_screen(dialog);
             HWND focus = GetDlgItem(dialog, box.buttons[box.default_button].id);
             if (!focus) return TRUE;

@@ -88,6 +88,7 @@ void create_native(Window& w) {
     spec.owner = owner ? owner->native : 0;
     spec.icon = icon_surface(w.cls ? w.cls->record.hIcon : 0);
     spec.icon_mask = icon_mask_surface(w.cls ? w.cls->record.hIcon : 0);
+    spec.icon_sizes = icon_other_sizes(w.cls ? w.cls->record.hIcon : 0);
     w.native = display::backend().create_window(spec);
 }
 

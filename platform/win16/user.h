@@ -206,6 +206,9 @@ struct WNDCLASS {
 #define SW_SHOWMINNOACTIVE 7
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
+// WM_SHOWWINDOW's lParam: the owner of a popup is going or coming back.
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
 
 // GetWindowWord / GetWindowLong offsets.
 #define GWL_WNDPROC (-4)
