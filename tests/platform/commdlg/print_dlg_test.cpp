@@ -337,6 +337,70 @@ TEST_F(PrintDialog, PrintSetupAloneChoosesASpecificPrinterAndPaper) {
     release(pd);
 }
 
+// Default Printer and Specific Printer are one group, however the user
+// moves between them: exactly one is checked after every step, and the
+// printer handed back is the one the checked button names.
+TEST_F(PrintDialog, DefaultAndSpecificPrinterAreOneGroup) {
+    printers::install_test_printer({});
+    struct Step {
+        const char* what;
+        std::function<void(HWND)> act;
+        bool specific;  // checked afterwards (the other one not)
+    };
+    auto key = [](WORD vk, int mods = 0) { return [=](HWND) { headless::key(vk, mods); }; };
+    const Step steps[] = {
+        {"Alt+P", key('P', headless::MOD_ALT), true},
+        {"PDF file from the list", [](HWND setup) { click_list_item(setup, ID_SETUP_PRINTERS, "PDF file on FILE:"); },
+         true},
+        {"Alt+D", key('D', headless::MOD_ALT), false},
+        {"the arrow down from Default", [](HWND setup) {
+             SetFocus(GetDlgItem(setup, ID_SETUP_DEFAULT));
+             headless::key(VK_DOWN);
+         },
+         true},
+        {"the arrow up from Specific", key(VK_UP), false},
+        {"a click on Specific", [](HWND setup) { headless::click_center(GetDlgItem(setup, ID_SETUP_SPECIFIC)); },
+         true},
+        {"a click on Default", [](HWND setup) { headless::click_center(GetDlgItem(setup, ID_SETUP_DEFAULT)); },
+         false},
+    };
+    for (bool end_on_default : {true, false}) {
+        SCOPED_TRACE(end_on_default ? "OK on Default" : "OK on Specific");
+        PRINTDLG pd{};
+        pd.lStructSize = sizeof pd;
+        pd.Flags = PD_PRINTSETUP;
+        std::vector<std::string> seen;
+        BOOL ok = run(pd, [&](HWND setup) {
+            std::vector<std::function<void()>> turns;
+            auto look = [&seen, setup](const char* what, bool specific) {
+                bool d = IsDlgButtonChecked(setup, ID_SETUP_DEFAULT) != 0;
+                bool s = IsDlgButtonChecked(setup, ID_SETUP_SPECIFIC) != 0;
+                if (d == s || s != specific)
+                    seen.push_back(std::string("after ") + what + ": default " + (d ? "checked" : "clear") +
+                                   ", specific " + (s ? "checked" : "clear"));
+            };
+            for (const Step& step : steps) {
+                turns.push_back([setup, act = step.act] { act(setup); });
+                turns.push_back([look, what = step.what, specific = step.specific] { look(what, specific); });
+            }
+            if (!end_on_default) turns.push_back([] { headless::key('P', headless::MOD_ALT); });
+            turns.push_back([] { headless::key(VK_RETURN); });
+            in_turn(turns);
+        });
+        ASSERT_TRUE(ok);
+        for (const std::string& s : seen) ADD_FAILURE() << s;
+        DevNames names = read_devnames(pd.hDevNames);
+        if (end_on_default) {
+            EXPECT_EQ(names.device, "Test Printer");
+            EXPECT_EQ(names.is_default, 1u);
+        } else {
+            EXPECT_EQ(names.device, "PDF file") << "the printer picked while Specific was checked";
+            EXPECT_EQ(names.is_default, 0u);
+        }
+        release(pd);
+    }
+}
+
 // An incoming DEVMODE sets up the dialog; a block too small for the
 // driver's bytes is replaced (and freed), one large enough is reused.
 TEST_F(PrintDialog, AnIncomingDevmodeIsReadThenReusedOrReplaced) {
