@@ -82,6 +82,10 @@ BOOL PrintDlg(PRINTDLG* pd) {
     bool setup_only = (pd->Flags & PD_PRINTSETUP) != 0;
     if (!has_template(setup_only ? PRNSETUPDLGORD : PRINTDLGORD)) return fail(CDERR_FINDRESFAILURE);
     int result = setup_only ? run_setup_dialog(pd->hwndOwner, run.choice) : run_print_dialog(pd->hwndOwner, run);
+    // The dialog is gone: the owner paints over where it was and is on the
+    // screen before the caller goes on, which may be a job that reads no
+    // message until its first page is out.
+    if (pd->hwndOwner && IsWindow(pd->hwndOwner)) UpdateWindow(pd->hwndOwner);
     if (result < 0) return fail(CDERR_DIALOGFAILURE);
     if (result == 0) return FALSE;
     return finish(*pd, run, setup_only);

@@ -313,10 +313,12 @@ private:
     // A glyph of the raster sizes: drawn by FreeType's own hinter, which
     // at these sizes gives the even stems and round bowls of a screen font
     // where the face's bytecode gives lopsided ones; a glyph whose ink is
-    // wider than its advance less one column is drawn again narrower (in
-    // quarter pixels of horizontal size, the height unchanged) until it
-    // fits, and then moved inside the advance. The advance itself, and so
-    // every text extent, stays the one measured in set_size.
+    // one column too wide for its advance less one column loses an edge
+    // column that holds a single pixel (the end of a crossbar or a tail),
+    // and one still too wide is drawn again narrower (in quarter pixels of
+    // horizontal size, the height unchanged) until it fits; then it is
+    // moved inside the advance. The advance itself, and so every text
+    // extent, stays the one measured in set_size.
     std::unique_ptr<Glyph> render_in_advance(uint8_t c) const {
         auto g = std::make_unique<Glyph>();
         const int room = m_advances[c] - 1;
@@ -332,6 +334,7 @@ private:
             }
             copy_bitmap(*g);
             trim_blank_columns(*g);
+            if (width == size && g->width == room + 1) drop_lone_pixel_column(*g);
             if (g->width <= room || room < 1) break;
         }
         FT_Set_Char_Size(m_face, 0, size, 72, 72);
@@ -339,15 +342,28 @@ private:
         return g;
     }
 
+    static int ink_in_column(const Glyph& g, int x) {
+        int n = 0;
+        for (int y = 0; y < g.rows; ++y) n += g.coverage[static_cast<size_t>(y) * g.width + x] != 0;
+        return n;
+    }
+
     static void trim_blank_columns(Glyph& g) {
-        auto blank = [&](int x) {
-            for (int y = 0; y < g.rows; ++y)
-                if (g.coverage[static_cast<size_t>(y) * g.width + x]) return false;
-            return true;
-        };
         int first = 0, last = g.width;
-        while (first < last && blank(first)) ++first;
-        while (last > first && blank(last - 1)) --last;
+        while (first < last && ink_in_column(g, first) == 0) ++first;
+        while (last > first && ink_in_column(g, last - 1) == 0) --last;
+        keep_columns(g, first, last);
+    }
+
+    // Of the two edge columns, the one with a single pixel goes (the
+    // left one when both have one).
+    static void drop_lone_pixel_column(Glyph& g) {
+        if (g.width < 2) return;
+        if (ink_in_column(g, 0) == 1) keep_columns(g, 1, g.width);
+        else if (ink_in_column(g, g.width - 1) == 1) keep_columns(g, 0, g.width - 1);
+    }
+
+    static void keep_columns(Glyph& g, int first, int last) {
         if (first == 0 && last == g.width) return;
         std::vector<uint8_t> kept;
         kept.reserve(static_cast<size_t>(last - first) * g.rows);

@@ -50,7 +50,8 @@ std::string list_items(HWND box)
 void confirm_print(HWND print, const std::string& wanted, PrintedJob& job)
 {
     job.dialog_printer = item_text(print, ID_PRINT_PRINTER);
-    headless::key(job.dialog_printer == wanted ? VK_RETURN : VK_ESCAPE);
+    // The focus is back on Setup..., which Enter would press again.
+    headless::click_center(GetDlgItem(print, job.dialog_printer == wanted ? IDOK : IDCANCEL));
 }
 
 // In Print Setup: a click on the printer in the list (which chooses
