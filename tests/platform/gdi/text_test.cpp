@@ -232,6 +232,35 @@ TEST_F(TextTest, NeighbouringGlyphsKeepAGapAndDigitsTheirWidth) {
     DeleteObject(fonts[0].font);
 }
 
+// Every character of the code page, alone, inks only the columns of its
+// advance but the last, in both raster sizes.
+TEST_F(TextTest, EveryGlyphOfTheRasterSizesInksInsideItsAdvance) {
+    const HFONT fonts[] = {dialog_font(), static_cast<HFONT>(GetStockObject(SYSTEM_FONT))};
+    for (HFONT font : fonts) {
+        SCOPED_TRACE(font == fonts[0] ? "MS Sans Serif 8" : "System");
+        use_surface(40, 20);
+        SelectObject(hdc, font);
+        SetBkMode(hdc, TRANSPARENT);
+        for (int c = 0x21; c <= 0xFF; ++c) {
+            char text[1] = {static_cast<char>(c)};
+            int advance = width_of(std::string(text, 1).c_str());
+            RECT all{0, 0, 40, 20};
+            FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            TextOut(hdc, 10, 2, text, 1);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (surface->pixel(x, y) != 0x00FFFFFF && (x < 10 || x >= 10 + advance - 1)) {
+                        ADD_FAILURE() << "character " << c << " inks column " << x - 10 << " of an advance of "
+                                      << advance;
+                        y = 20;
+                        break;
+                    }
+        }
+        SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(fonts[0]);
+}
+
 // Glyphs are one bit deep: every pixel text touches is the text colour or
 // stays the background, at any size.
 TEST_F(TextTest, TextIsCrispWithoutGreyFringes) {
