@@ -180,10 +180,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     int text_x = icon ? margin + icon_w + gap : margin;
     int limit = std::max(64, GetSystemMetrics(SM_CXSCREEN) * 2 / 3 - du_to_px_x(text_x + margin, base));
     SIZE text_px = measure_text(font, text, limit);
-    // The title bar holds the system menu's box at its left, the caption
-    // and room for the desktop's buttons at its right.
+    // The title bar holds the system menu's box at its left and the
+    // desktop's buttons (up to three) at its right; a desktop that centres
+    // the caption keeps as much room on either side.
     int caption_bar = GetSystemMetrics(SM_CYCAPTION);
-    int caption_px = measure_text(font, caption, 32767).cx + 4 * caption_bar + 2 * du_to_px_x(margin, base);
+    int caption_px = measure_text(font, caption, 32767).cx + 6 * caption_bar + 2 * du_to_px_x(margin, base);
     int text_w = px_to_du_x(text_px.cx, base);
     int text_h = px_to_du_y(text_px.cy, base);
     int text_y = margin + std::max(0, (icon_h - text_h) / 2);

@@ -210,8 +210,8 @@ TEST_F(MessageBoxes, SystemFontAndAtLeastAsWideAsTheCaption) {
         EXPECT_EQ(text_font, system_font) << "the text in the System font";
         EXPECT_EQ(button_font, system_font) << "the button in the System font";
         int title_bar = GetSystemMetrics(SM_CYCAPTION);
-        EXPECT_GE(client.right, caption_width(c.caption) + 2 * title_bar)
-            << "room for the caption beside the system menu box";
+        EXPECT_GE(client.right, caption_width(c.caption) + 4 * title_bar)
+            << "room for the caption beside the system menu box and the desktop's buttons";
     }
 }
 
