@@ -93,6 +93,10 @@ BOOL PrintDlg(PRINTDLG* pd) {
     if (!has_template(setup_only ? PRNSETUPDLGORD : PRINTDLGORD)) return fail(CDERR_FINDRESFAILURE);
     if (listing.spooler_silent) say_spooler_silent(pd->hwndOwner, setup_only);
     int result = setup_only ? run_setup_dialog(pd->hwndOwner, run.choice) : run_print_dialog(pd->hwndOwner, run);
+    // The dialog is gone: the owner paints over where it was and is on the
+    // screen before the caller goes on, which may be a job that reads no
+    // message until its first page is out.
+    if (pd->hwndOwner && IsWindow(pd->hwndOwner)) UpdateWindow(pd->hwndOwner);
     if (result < 0) return fail(CDERR_DIALOGFAILURE);
     if (result == 0) return FALSE;
     return finish(*pd, run, setup_only);

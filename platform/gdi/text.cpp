@@ -107,6 +107,9 @@ void prefix_underline(HDC hdc, int x, int y, int width) {
     Canvas c = canvas_of(hdc);
     const FontFace* face = face_of(hdc);
     if (!c || !face) return;
+    // Under a raster font's glyph the line ends with its ink, not in the
+    // blank column that parts it from the next.
+    if (face->leaves_gap() && width > 1) --width;
     fill_line(c, x + c.dx, y + c.dy + face->ascent() + face->underline_offset(), width, face->line_thickness(),
               pixel_from_colorref(c.dc->state.text_colour));
 }

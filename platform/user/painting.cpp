@@ -177,12 +177,14 @@ void paint_now(HWND hwnd) {
 }  // namespace
 
 // On Windows the paint goes straight to the screen; here it is presented
-// at once, since a program that calls UpdateWindow may not read another
-// message for a while (a print job before its first page).
+// at once, with what a window closed just before uncovered, since a
+// program that calls UpdateWindow may not read another message for a
+// while (a print job before its first page).
 void UpdateWindow(HWND hwnd) {
     JOURNAL("UpdateWindow", hwnd);
     paint_now(hwnd);
     present_all();
+    settle_screen();
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {

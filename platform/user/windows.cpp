@@ -216,6 +216,7 @@ void destroy_tree(HWND hwnd) {
             // A DC still held draws into nothing once the framebuffer goes.
             if (w->surface) w->surface->detach(false);
             display::backend().destroy_window(w->native);
+            note_native_window_gone();
         }
         if (w->menu) destroy_menu_tree(w->menu);
     }

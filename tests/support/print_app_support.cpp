@@ -54,7 +54,8 @@ void confirm_print(HWND print, const std::string& wanted, PrintedJob& job, const
 {
     job.dialog_printer = item_text(print, ID_PRINT_PRINTER);
     bool ok = job.dialog_printer == wanted;
-    headless::key(ok ? VK_RETURN : VK_ESCAPE);
+    // The focus is back on Setup..., which Enter would press again.
+    headless::click_center(GetDlgItem(print, ok ? IDOK : IDCANCEL));
     if (ok && after_ok) after_ok();
 }
 
