@@ -117,6 +117,18 @@ public:
     // Returns false when no event is waiting; with `wait`, blocks until one
     // arrives (or, headless, runs the test's idle work; see headless_backend.h).
     virtual bool next_event(Event& event, bool wait) = 0;
+    // Blocks as next_event with `wait` does, but for at most `milliseconds`
+    // (none: no limit): false when the time ran out first. A backend that
+    // cannot time out waits for the next event.
+    virtual bool wait_event(Event& event, int /*milliseconds*/) { return next_event(event, true); }
+
+    // The desktop's clipboard, as UTF-8 text. set_clipboard_text makes
+    // `text` what other programs paste. clipboard_text tells of text that
+    // another program put there since this process last set or read it:
+    // true and that text (empty when the clipboard holds none), false when
+    // nothing changed or there is no desktop to share a clipboard with.
+    virtual void set_clipboard_text(const std::string& /*text*/) {}
+    virtual bool clipboard_text(std::string& /*text*/) { return false; }
 
     virtual void screen_size(int& width, int& height) = 0;
     // The frame to assume for windows not yet on the screen.

@@ -77,20 +77,25 @@ public:
         return !w || !w->lent || !w->lent_stale;
     }
 
-    // SDL_PollEvent would stop at its own sentinel with events still queued
-    // (a "no" with input waiting); taking them from the queue does not.
-    bool next_event(Event& event, bool wait) override {
-        SDL_Event e;
-        for (;;) {
-            SDL_PumpEvents();
-            while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-                if (translate(e, event)) return true;
-            if (!wait) return false;
-            // On X11 the wait is ours (see sdl_x11.cpp); it wakes now and
-            // then all the same, for anything SDL does on time.
-            SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;
-            if (!x11::wait_for_server(any, 250) && !SDL_WaitEvent(nullptr)) return false;
-        }
+    bool next_event(Event& event, bool wait) override { return take_event(event, wait ? -1 : 0); }
+    bool wait_event(Event& event, int milliseconds) override {
+        return take_event(event, milliseconds < 0 ? -1 : milliseconds);
+    }
+
+    // SDL serves the CLIPBOARD selection from its event loop, which the
+    // waits above keep running. What was set or read last tells another
+    // program's text from ours.
+    void set_clipboard_text(const std::string& text) override {
+        m_clipboard = text;
+        SDL_SetClipboardText(text.c_str());
+    }
+    bool clipboard_text(std::string& text) override {
+        char* now = SDL_GetClipboardText();
+        std::string seen = now ? now : "";
+        SDL_free(now);
+        if (seen == m_clipboard) return false;
+        text = m_clipboard = seen;
+        return true;
     }
 
     void screen_size(int& width, int& height) override {
@@ -134,10 +139,36 @@ private:
     void read_frame(NativeWindow& w);
     FrameMetrics guessed_frame(bool sizable) const;
     bool translate(const SDL_Event& e, Event& out);
+
+    // SDL_PollEvent would stop at its own sentinel with events still queued
+    // (a "no" with input waiting); taking them from the queue does not.
+    // Waits up to `timeout` milliseconds for one; -1 without limit.
+    bool take_event(Event& event, int timeout) {
+        SDL_Event e;
+        Uint32 start = SDL_GetTicks();
+        for (;;) {
+            SDL_PumpEvents();
+            while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                if (translate(e, event)) return true;
+            // On X11 the wait is ours (see sdl_x11.cpp); it wakes now and
+            // then all the same, for anything SDL does on time.
+            int slice = 250;
+            if (timeout >= 0) {
+                int passed = static_cast<int>(SDL_GetTicks() - start);
+                if (passed >= timeout) return false;
+                slice = std::min(slice, timeout - passed);
+            }
+            SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;
+            if (x11::wait_for_server(any, slice)) continue;
+            if (timeout >= 0) SDL_WaitEventTimeout(nullptr, slice);
+            else if (!SDL_WaitEvent(nullptr)) return false;
+        }
+    }
     bool translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out);
 
     int m_zoom;
     std::map<NativeId, NativeWindow> m_windows;  // keyed by SDL's window id
+    std::string m_clipboard;  // UTF-8, as set or read last
     // The frame last seen on a window that is not sizable [0] and one that is [1].
     struct SeenFrame {
         bool known = false;

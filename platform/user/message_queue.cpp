@@ -6,6 +6,7 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -65,6 +66,7 @@ bool take_paint(MSG* out, HWND filter) {
 // in the order it came, until a GetMessage (the program's or a menu loop's)
 // asks, as Windows' input queue does.
 bool look(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool paint = true) {
+    caret_blink_if_due();
     for (;;) {
         if (take_posted(msg, filter, first, last, remove)) return true;
         display::Event event;
@@ -107,8 +109,10 @@ void pump_backend(bool wait) {
     if (!display::has_backend()) return;
     display::Event event;
     if (wait) {
+        // The wait ends for the caret's next blink, so that it blinks while
+        // the program waits.
         present_all();
-        if (display::backend().next_event(event, true)) handle_event(event);
+        if (display::backend().wait_event(event, caret_ms_until_next_blink())) handle_event(event);
         return;
     }
     while (display::backend().next_event(event, false)) handle_event(event);
