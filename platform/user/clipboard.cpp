@@ -29,6 +29,9 @@ struct Clipboard {
     HWND owner = 0;
     std::vector<Entry> entries;  // in the order they were set
     bool changed = false;        // emptied or given data while open
+    // The desktop was asked for another program's text since the clipboard
+    // was opened (or emptied, which makes that text no matter).
+    bool desktop_asked = false;
 };
 
 Clipboard& board() {
@@ -133,6 +136,16 @@ void take_from_desktop() {
     if (HGLOBAL data = new_text(ansi)) board().entries.push_back(Entry{CF_TEXT, data, false});
 }
 
+// The desktop is asked the first time the program looks at what the
+// clipboard holds, not when it opens it: a copy, which empties it first,
+// needs no round trip to the program that owned it.
+void look_at_desktop() {
+    Clipboard& c = board();
+    if (c.open && c.desktop_asked) return;
+    c.desktop_asked = c.open;
+    take_from_desktop();
+}
+
 void give_to_desktop() {
     if (!display::has_backend()) return;
     std::string text;
@@ -162,10 +175,9 @@ BOOL OpenClipboard(HWND hwnd) {
     if (hwnd && !find(hwnd)) return FALSE;
     Clipboard& c = board();
     if (c.open) return c.opener == hwnd;
-    take_from_desktop();
-    if (c.open) return c.opener == hwnd;  // the old owner opened it, told it lost its data
     c.open = true;
     c.opener = hwnd;
+    c.desktop_asked = false;
     return TRUE;
 }
 
@@ -190,6 +202,7 @@ BOOL EmptyClipboard() {
     empty();
     c.owner = c.opener;
     c.changed = true;
+    c.desktop_asked = true;
     return TRUE;
 }
 
@@ -214,6 +227,7 @@ HGLOBAL GetClipboardData(UINT format) {
     JOURNAL("GetClipboardData", format);
     Clipboard& c = board();
     if (!c.open) return 0;
+    look_at_desktop();
     if (Entry* e = find_entry(format)) return e->data;
     if (format != CF_TEXT && format != CF_OEMTEXT) return 0;
     Entry* other = find_entry(other_text(format), false);
@@ -225,14 +239,14 @@ HGLOBAL GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     JOURNAL("IsClipboardFormatAvailable", format);
-    if (!board().open) take_from_desktop();
+    look_at_desktop();
     std::vector<UINT> all = formats();
     return std::find(all.begin(), all.end(), format) != all.end();
 }
 
 int CountClipboardFormats() {
     JOURNAL("CountClipboardFormats");
-    if (!board().open) take_from_desktop();
+    look_at_desktop();
     return static_cast<int>(formats().size());
 }
 
@@ -241,6 +255,7 @@ int CountClipboardFormats() {
 UINT EnumClipboardFormats(UINT format) {
     JOURNAL("EnumClipboardFormats", format);
     if (!board().open) return 0;
+    look_at_desktop();
     std::vector<UINT> all = formats();
     if (format == 0) return all.empty() ? 0 : all.front();
     auto it = std::find(all.begin(), all.end(), format);

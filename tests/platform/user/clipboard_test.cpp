@@ -234,12 +234,24 @@ TEST_F(Clipboard, TheDesktopsClipboardBothWays) {
     CloseClipboard();
 }
 
+// Once the program has looked, what it sees holds until it closes the
+// clipboard; a copy, which empties it first, asks the desktop nothing.
 TEST_F(Clipboard, WhileOpenTheDesktopWaits) {
     ASSERT_TRUE(OpenClipboard(a));
+    EXPECT_EQ(CountClipboardFormats(), 0);
     headless::set_desktop_clipboard("later");
     EXPECT_EQ(CountClipboardFormats(), 0) << "nothing changes under the window that has it open";
+    EXPECT_EQ(GetClipboardData(CF_TEXT), 0);
     CloseClipboard();
     EXPECT_EQ(read(a, CF_TEXT), "later");
+
+    put(a, CF_TEXT, "mine");
+    g_destroy_clipboard.clear();
+    headless::set_desktop_clipboard("theirs");
+    put(b, CF_TEXT, "copied");
+    EXPECT_EQ(g_destroy_clipboard, std::vector<HWND>{a}) << "emptied by b";
+    EXPECT_EQ(headless::desktop_clipboard(), "copied");
+    EXPECT_EQ(read(a, CF_TEXT), "copied");
 }
 
 TEST_F(Clipboard, AWindowThatGoesLeavesItsDataAndClosesTheClipboard) {
