@@ -1,7 +1,7 @@
 // The clipboard between Vorle and other programs, end to end on the
 // headless desktop (the test plays the other program): rolls copied
 // elsewhere pasted into Run Test, a file name pasted into File Save as, and
-// both copied out again.
+// both copied out again; and the rolls field's undo.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -63,6 +63,30 @@ TEST_F(ClipboardJourney, RollsAndANameComeInAndGoOut) {
     EXPECT_EQ(name_copied, "random") << "pasted up to the line break, the letter made plain";
     EXPECT_TRUE(scratch.exists("random.vrl"));
     EXPECT_EQ(rolls_copied, "250");
+}
+
+// Alt+Backspace takes back what was typed; Ctrl+Z then does it again.
+TEST_F(ClipboardJourney, TheRollsFieldUndoesAndRedoes) {
+    std::string undone, redone;
+    run({
+        [] { headless::key('R', display::MOD_ALT); },
+        [] {
+            headless::key('T', display::MOD_ALT);
+            headless::type("777");
+            headless::key(VK_BACK, display::MOD_ALT);
+        },
+        [&] {
+            undone = item_text(run_test_dialog(), ID_TIMES_EDIT);
+            headless::key('Z', display::MOD_CTRL);
+        },
+        [&] {
+            redone = item_text(run_test_dialog(), ID_TIMES_EDIT);
+            headless::key(VK_RETURN);
+        },
+    });
+    EXPECT_EQ(undone, "100");
+    EXPECT_EQ(redone, "777");
+    EXPECT_EQ(g_roll_times, 777);
 }
 
 }  // namespace

@@ -94,13 +94,16 @@ protected:
     std::unique_ptr<Xclip> xclip;
 };
 
-// 250 copied elsewhere runs 250 rolls; copied out of the rolls field again,
-// 250 arrives elsewhere (after the other program had copied something else).
+// 250 copied elsewhere runs 250 rolls (a 9 typed after it undone with
+// Alt+Backspace); copied out of the rolls field again, 250 arrives
+// elsewhere (after the other program had copied something else).
 TEST_F(ClipboardDesktop, RunTestRollsInAndOut) {
     ASSERT_TRUE(xclip->copy("250"));
     open_dialog("alt+r", "Run Test");
     desktop->key("alt+t");
     desktop->key("ctrl+v");
+    desktop->type("9");
+    desktop->key("alt+BackSpace");
     desktop->key("Return");
     wait_closed("Run Test");
     ASSERT_GE(wait_for_bars(main, 9, 11), 9) << "no histogram";
