@@ -132,6 +132,13 @@ public:
     // headless, runs the test's idle work (see headless_backend.h). An
     // idle program wakes for nothing else.
     virtual bool next_event(Event& event, bool wait, int timeout_ms = -1) = 0;
+    // The desktop's clipboard, as UTF-8 text. set_clipboard_text makes
+    // `text` what other programs paste. clipboard_text tells of text that
+    // another program put there since this process last set or read it:
+    // true and that text (empty when the clipboard holds none), false when
+    // nothing changed or there is no desktop to share a clipboard with.
+    virtual void set_clipboard_text(const std::string& /*text*/) {}
+    virtual bool clipboard_text(std::string& /*text*/) { return false; }
 
     virtual void screen_size(int& width, int& height) = 0;
     // The frame to assume for windows not yet on the screen.

@@ -74,6 +74,13 @@ bool HeadlessBackend::next_event(Event& event, bool wait, int) {
     }
 }
 
+bool HeadlessBackend::clipboard_text(std::string& text) {
+    if (!m_clipboard_from_elsewhere) return false;
+    m_clipboard_from_elsewhere = false;
+    text = m_clipboard;
+    return true;
+}
+
 void HeadlessBackend::screen_size(int& width, int& height) {
     width = m_width;
     height = m_height;

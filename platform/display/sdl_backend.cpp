@@ -111,6 +111,21 @@ public:
                 if (timeout_ms < 0) return false;
             }
         }
+
+    // SDL serves the CLIPBOARD selection from its event loop, which the
+    // waits above keep running. What was set or read last tells another
+    // program's text from ours.
+    void set_clipboard_text(const std::string& text) override {
+        m_clipboard = text;
+        SDL_SetClipboardText(text.c_str());
+    }
+    bool clipboard_text(std::string& text) override {
+        char* now = SDL_GetClipboardText();
+        std::string seen = now ? now : "";
+        SDL_free(now);
+        if (seen == m_clipboard) return false;
+        text = m_clipboard = seen;
+        return true;
     }
 
     void screen_size(int& width, int& height) override {
@@ -162,10 +177,12 @@ private:
     void read_frame(NativeWindow& w);
     FrameMetrics guessed_frame(bool sizable) const;
     bool translate(const SDL_Event& e, Event& out);
+
     bool translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out);
 
     int m_zoom;
     std::map<NativeId, NativeWindow> m_windows;  // keyed by SDL's window id
+    std::string m_clipboard;  // UTF-8, as set or read last
     // The frame last seen on a window that is not sizable [0] and one that is [1].
     struct SeenFrame {
         bool known = false;

@@ -7,6 +7,7 @@
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
 #include "platform/user/message_observer.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -70,6 +71,7 @@ bool take_paint(MSG* out, HWND filter) {
 // in the order it came, until a GetMessage (the program's or a menu loop's)
 // asks, as Windows' input queue does.
 bool look(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool paint = true) {
+    caret_blink_if_due();
     for (;;) {
         if (take_posted(msg, filter, first, last, remove)) return true;
         display::Event event;
@@ -117,11 +119,10 @@ void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 bool has_posted_messages() { return !queue().posted.empty(); }
 
 // Milliseconds until the next thing USER itself must do on time, or -1
-// when nothing is due. Nothing is yet: the wait for input then lasts until
-// input comes, and an idle program never wakes. Whatever gains a deadline
-// (a caret's next blink while one is shown) reports it here, and the wait
-// ends then.
-int next_wake_timeout_ms() { return -1; }
+// when nothing is due: the caret's next blink while one is shown. Without
+// one the wait for input lasts until input comes, and an idle program
+// never wakes.
+int next_wake_timeout_ms() { return caret_ms_until_next_blink(); }
 
 void pump_backend(bool wait) {
     if (!display::has_backend()) return;

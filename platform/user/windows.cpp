@@ -7,6 +7,8 @@
 #include "platform/codepages/ansi.h"
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/caret.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -205,6 +207,8 @@ void destroy_tree(HWND hwnd) {
     w = find(hwnd);
     if (!w) return;
     on_window_destroyed(hwnd);
+    caret_window_destroyed(hwnd);
+    clipboard_window_destroyed(hwnd);
     if (Window* p = find(w->parent)) {
         auto& c = p->children;
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());

@@ -322,3 +322,53 @@ TEST_F(EditTest, DrawsSelectionCaretAndGreyWhenDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The focused edit has the system's caret at its caret index, one pixel
+// wide and as high as the font; it blinks, and it goes with the focus.
+TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
+    HWND e = edit(ES_AUTOHSCROLL, "abc");
+    HWND other = make("edit", WS_BORDER, "", 10, 40, 100, 19, 207);
+    RECT client;
+    GetClientRect(e, &client);
+    auto black_in_column = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < client.bottom; ++y) n += headless::pixel(e, x, y) == RGB(0, 0, 0);
+        return n;
+    };
+    SetFocus(e);
+    set_selection(e, 2, 2);
+    headless::drain();
+    DWORD ext = 0;
+    {
+        HDC hdc = GetDC(e);
+        SelectObject(hdc, font);
+        ext = GetTextExtent(hdc, "ab", 2);
+        ReleaseDC(e, hdc);
+    }
+    POINT p{};
+    GetCaretPos(&p);
+    EXPECT_EQ(p.x, 2 + LOWORD(ext)) << "after \"ab\"";
+    int shown = black_in_column(p.x);
+
+    headless::advance_caret_clock(GetCaretBlinkTime());
+    headless::drain();
+    int off = black_in_column(p.x);
+    EXPECT_GE(shown - off, 10) << "a caret as high as the text, blinked off";
+    headless::advance_caret_clock(GetCaretBlinkTime());
+    headless::drain();
+    EXPECT_EQ(black_in_column(p.x), shown) << "and on again";
+
+    press(VK_HOME);
+    GetCaretPos(&p);
+    EXPECT_EQ(p.x, 2);
+    int at_start = black_in_column(2);
+    SetFocus(other);
+    headless::drain();
+    EXPECT_GE(at_start - black_in_column(2), 10) << "no caret without the focus";
+    GetCaretPos(&p);
+    EXPECT_EQ(p.x, 2) << "the other edit's caret, at its start";
+}
+
+}  // namespace
