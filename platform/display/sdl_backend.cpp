@@ -111,6 +111,7 @@ public:
                 if (timeout_ms < 0) return false;
             }
         }
+    }
 
     // SDL serves the CLIPBOARD selection from its event loop, which the
     // waits above keep running. What was set or read last tells another

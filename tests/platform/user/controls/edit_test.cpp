@@ -2,6 +2,7 @@
 // the text messages, the notifications and horizontal scrolling.
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "tests/support/controls_fixture.h"
 
@@ -332,9 +333,16 @@ TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
     HWND other = make("edit", WS_BORDER, "", 10, 40, 100, 19, 207);
     RECT client;
     GetClientRect(e, &client);
-    auto black_in_column = [&](int x) {
+    // The caret inverts what it covers (a glyph's ink may start in its
+    // column), so it shows as the pixels that differ from the column without it.
+    auto column = [&](int x) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y) pixels.push_back(headless::pixel(e, x, y));
+        return pixels;
+    };
+    auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
         int n = 0;
-        for (int y = 0; y < client.bottom; ++y) n += headless::pixel(e, x, y) == RGB(0, 0, 0);
+        for (size_t y = 0; y < a.size() && y < b.size(); ++y) n += a[y] != b[y];
         return n;
     };
     SetFocus(e);
@@ -350,23 +358,22 @@ TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
     POINT p{};
     GetCaretPos(&p);
     EXPECT_EQ(p.x, 2 + LOWORD(ext)) << "after \"ab\"";
-    int shown = black_in_column(p.x);
+    std::vector<COLORREF> shown = column(p.x);
 
     headless::advance_caret_clock(GetCaretBlinkTime());
     headless::drain();
-    int off = black_in_column(p.x);
-    EXPECT_GE(shown - off, 10) << "a caret as high as the text, blinked off";
+    EXPECT_GE(differing(shown, column(p.x)), 10) << "a caret as high as the text, blinked off";
     headless::advance_caret_clock(GetCaretBlinkTime());
     headless::drain();
-    EXPECT_EQ(black_in_column(p.x), shown) << "and on again";
+    EXPECT_EQ(column(p.x), shown) << "and on again";
 
     press(VK_HOME);
     GetCaretPos(&p);
     EXPECT_EQ(p.x, 2);
-    int at_start = black_in_column(2);
+    std::vector<COLORREF> at_start = column(2);
     SetFocus(other);
     headless::drain();
-    EXPECT_GE(at_start - black_in_column(2), 10) << "no caret without the focus";
+    EXPECT_GE(differing(at_start, column(2)), 10) << "no caret without the focus";
     GetCaretPos(&p);
     EXPECT_EQ(p.x, 2) << "the other edit's caret, at its start";
 }
