@@ -43,6 +43,17 @@ void pattern_fill(Surface& s, const Box& box, unsigned code, uint32_t pattern) {
     }
 }
 
+// The same on a drawing target, over white paper: one colour, or nothing
+// where the operation leaves the destination as it is.
+void pattern_fill(const Canvas& c, const Box& box, unsigned code, uint32_t pattern) {
+    if (!c.target) {
+        pattern_fill(*c.surface, box.intersect(c.clip), code, pattern);
+        return;
+    }
+    if (code == 0xAA) return;
+    c.fill(box, rop3(code, pattern, 0, paper));
+}
+
 bool pattern_of(const Dc& dc, unsigned code, uint32_t& pattern) {
     const Object& brush = brush_of(dc);
     pattern = pixel_from_colorref(brush.colour);
@@ -92,6 +103,32 @@ std::vector<int> sample_map(int first, int last, int dst_len, int src_origin, in
     return map;
 }
 
+struct Transfer {
+    int x, y, width, height;  // the destination box, logical
+    int src_x, src_y, src_width, src_height;
+    unsigned code;
+    uint32_t pattern;
+};
+
+void transfer(const Canvas& d, const Canvas& s, const Transfer& t);
+
+// On a drawing target the destination's part becomes an image: the pixels
+// drawn over white paper as on any surface, then put on the page.
+void transfer_to_target(const Canvas& d, const Canvas& s, const Transfer& t) {
+    Box vis = d.to_device(t.x, t.y, t.x + t.width, t.y + t.height).intersect(d.target_clip);
+    if (vis.empty()) return;
+    if (static_cast<long long>(vis.right - vis.left) * (vis.bottom - vis.top) > max_bitmap_pixels) return;
+    Surface image(vis.right - vis.left, vis.bottom - vis.top, paper);
+    Canvas scratch = d;
+    scratch.target = nullptr;
+    scratch.surface = &image;
+    scratch.clip = bounds_of(image);
+    scratch.dx = d.dx - vis.left;
+    scratch.dy = d.dy - vis.top;
+    transfer(scratch, s, t);
+    d.target->draw_image(vis.left, vis.top, image, false);
+}
+
 BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, int src_width,
              int src_height, DWORD rop) {
     Canvas d = canvas_of(dest);
@@ -100,14 +137,29 @@ BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, 
     uint32_t pattern = 0;
     bool paint = pattern_of(*d.dc, code, pattern);
     Box box = d.to_device(x, y, x + width, y + height);
-    Box vis = box.intersect(d.clip);
     if (!uses_source(code)) {
-        if (paint && !vis.empty()) pattern_fill(*d.surface, vis, code, pattern);
+        if (paint) pattern_fill(d, box, code, pattern);
         return TRUE;
     }
     Canvas s = canvas_of(src);
     if (!s || src_width < 0 || src_height < 0) return FALSE;
-    if (vis.empty() || src_width == 0 || src_height == 0 || !paint) return TRUE;
+    if (src_width == 0 || src_height == 0 || !paint) return TRUE;
+    Transfer t{x, y, width, height, src_x, src_y, src_width, src_height, code, pattern};
+    if (d.target)
+        transfer_to_target(d, s, t);
+    else
+        transfer(d, s, t);
+    return TRUE;
+}
+
+void transfer(const Canvas& d, const Canvas& s, const Transfer& t) {
+    const int x = t.x, y = t.y, width = t.width, height = t.height;
+    const int src_x = t.src_x, src_y = t.src_y, src_width = t.src_width, src_height = t.src_height;
+    const unsigned code = t.code;
+    const uint32_t pattern = t.pattern;
+    Box box = d.to_device(x, y, x + width, y + height);
+    Box vis = box.intersect(d.clip);
+    if (vis.empty()) return;
 
     std::vector<int> xs = sample_map(vis.left - box.left, vis.right - box.left, width, src_x + s.dx, src_width,
                                      s.surface->width());
@@ -150,7 +202,6 @@ BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, 
             dst_row[i] = plain ? v : rop3(code, pattern, v, dst_row[i]);
         }
     }
-    return TRUE;
 }
 
 }  // namespace
@@ -165,7 +216,7 @@ BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD 
     if (bottom < top) std::swap(top, bottom);
     uint32_t pattern = 0;
     if (!pattern_of(*c.dc, code, pattern)) return TRUE;
-    pattern_fill(*c.surface, c.to_device(left, top, right, bottom).intersect(c.clip), code, pattern);
+    pattern_fill(c, c.to_device(left, top, right, bottom), code, pattern);
     return TRUE;
 }
 
