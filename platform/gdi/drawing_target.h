@@ -25,9 +25,11 @@ public:
     // Boxes, already clipped, filled together in one colour (0x00RRGGBB)
     // as one shape, so that boxes that touch show no seam between them.
     virtual void fill_boxes(const Box* boxes, int count, uint32_t colour) = 0;
-    // The ellipse inscribed in `box`; with a `hole`, less the ellipse
-    // inscribed in it (an outline), cut to `clip`.
-    virtual void fill_ellipse(const Box& box, const Box* hole, uint32_t colour, const Box& clip) = 0;
+    // The ellipse inscribed in the box from `top_left` to `bottom_right`,
+    // cut to `clip`; with a `ring` width, only the outline that wide
+    // inside its edge (the ellipse less the one `ring` further in).
+    virtual void fill_ellipse(PointF top_left, PointF bottom_right, double ring, uint32_t colour,
+                              const Box& clip) = 0;
     // A convex polygon, cut to `clip`.
     virtual void fill_polygon(const PointF* points, int count, uint32_t colour, const Box& clip) = 0;
     // Pixels with their top-left corner at (x, y); with `alpha` the top

@@ -57,25 +57,27 @@ void run(const Canvas& c, int y, int x0, int x1, uint32_t pixel, int rop2) {
 }
 
 // On a drawing target the ellipse is a curve that covers the pixels whose
-// centres lie inside it, as the rows below do; the outline is the ring
-// one pixel wide inside it, and the brush fills the rest.
+// centres lie inside it, as the rows below do; the outline is a ring
+// inside its edge, and the brush fills the rest.
 void target_ellipse(const Canvas& c, const Box& box, const Paint& p) {
+    constexpr double ring = 1;
+    PointF a{double(box.left), double(box.top)}, b{double(box.right), double(box.bottom)};
     uint32_t pen = 0, brush = 0;
     bool with_brush = p.brush && mix_on_paper(p.rop2, p.brush_pixel, brush);
     if (!p.pen) {
-        if (with_brush) c.target->fill_ellipse(box, nullptr, brush, c.target_clip);
+        if (with_brush) c.target->fill_ellipse(a, b, 0, brush, c.target_clip);
         return;
     }
     if (!mix_on_paper(p.rop2, p.pen_pixel, pen)) return;
-    Box inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-    if (inner.empty() || with_brush) {
+    if (with_brush) {
         // The brush goes over the whole shape in the pen's colour: one
         // edge between them, where two shapes meeting would leave a seam.
-        c.target->fill_ellipse(box, nullptr, pen, c.target_clip);
-        if (!inner.empty()) c.target->fill_ellipse(inner, nullptr, brush, c.target_clip);
+        c.target->fill_ellipse(a, b, 0, pen, c.target_clip);
+        if (b.x - a.x > 2 * ring && b.y - a.y > 2 * ring)
+            c.target->fill_ellipse({a.x + ring, a.y + ring}, {b.x - ring, b.y - ring}, 0, brush, c.target_clip);
         return;
     }
-    c.target->fill_ellipse(box, &inner, pen, c.target_clip);
+    c.target->fill_ellipse(a, b, ring, pen, c.target_clip);
 }
 
 double cross(const PointF& o, const PointF& a, const PointF& b) {

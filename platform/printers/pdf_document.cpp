@@ -102,10 +102,10 @@ bool inside(const gdi::Box& box, const gdi::Box& clip) {
     return box.left >= clip.left && box.top >= clip.top && box.right <= clip.right && box.bottom <= clip.bottom;
 }
 
-void ellipse_path(cairo_t* cr, const gdi::Box& box) {
+void ellipse_path(cairo_t* cr, gdi::PointF a, gdi::PointF b) {
     cairo().save(cr);
-    cairo().translate(cr, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
-    cairo().scale(cr, (box.right - box.left) / 2.0, (box.bottom - box.top) / 2.0);
+    cairo().translate(cr, (a.x + b.x) / 2, (a.y + b.y) / 2);
+    cairo().scale(cr, (b.x - a.x) / 2, (b.y - a.y) / 2);
     cairo().new_sub_path(cr);
     cairo().arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo().close_path(cr);
@@ -114,17 +114,17 @@ void ellipse_path(cairo_t* cr, const gdi::Box& box) {
 
 }  // namespace
 
-void PdfDocument::fill_ellipse(const gdi::Box& box, const gdi::Box* hole, uint32_t colour, const gdi::Box& clip) {
-    if (box.empty() || !begin_drawing()) return;
-    bool clipped = !inside(box, clip);
+void PdfDocument::fill_ellipse(gdi::PointF a, gdi::PointF b, double ring, uint32_t colour, const gdi::Box& clip) {
+    if (b.x <= a.x || b.y <= a.y || !begin_drawing()) return;
+    bool clipped = a.x < clip.left || a.y < clip.top || b.x > clip.right || b.y > clip.bottom;
     if (clipped)
         clip_to(clip);
     else
         cairo().save(m_cr);
     set_colour(m_cr, colour);
-    ellipse_path(m_cr, box);
-    if (hole && !hole->empty()) {
-        ellipse_path(m_cr, *hole);
+    ellipse_path(m_cr, a, b);
+    if (ring > 0 && b.x - a.x > 2 * ring && b.y - a.y > 2 * ring) {
+        ellipse_path(m_cr, {a.x + ring, a.y + ring}, {b.x - ring, b.y - ring});
         cairo().set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
     }
     cairo().fill(m_cr);

@@ -51,7 +51,8 @@ public:
     void add_text(const TextRun& run);
     gdi::Box bounds() const override;
     void fill_boxes(const gdi::Box* boxes, int count, uint32_t colour) override;
-    void fill_ellipse(const gdi::Box& box, const gdi::Box* hole, uint32_t colour, const gdi::Box& clip) override;
+    void fill_ellipse(gdi::PointF top_left, gdi::PointF bottom_right, double ring, uint32_t colour,
+                      const gdi::Box& clip) override;
     void fill_polygon(const gdi::PointF* points, int count, uint32_t colour, const gdi::Box& clip) override;
     void draw_image(int x, int y, const gdi::Surface& pixels, bool alpha) override;
 
