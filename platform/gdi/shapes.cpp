@@ -169,17 +169,25 @@ BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom
         c.fill(box, p.pen_pixel, p.rop2);
         return TRUE;
     }
-    int w = std::max(1, static_cast<int>(p.pen_width));
+    int w = p.pen_width;
     int top_end = std::min(box.top + w, box.bottom);
     int bottom_start = std::max(box.bottom - w, top_end);
     int left_end = std::min(box.left + w, box.right);
     int right_start = std::max(box.right - w, left_end);
+    const Box inside{left_end, top_end, right_start, bottom_start};
+    // On a target, where every mix is one colour, the inside may go over
+    // the whole box in the pen's colour: two fills instead of five.
+    if (c.target && p.brush) {
+        c.fill(box, p.pen_pixel, p.rop2);
+        c.fill(inside, p.brush_pixel, p.rop2);
+        return TRUE;
+    }
     const Box outline[] = {{box.left, box.top, box.right, top_end},
                            {box.left, bottom_start, box.right, box.bottom},
                            {box.left, top_end, left_end, bottom_start},
                            {right_start, top_end, box.right, bottom_start}};
     c.fill(outline, 4, p.pen_pixel, p.rop2);
-    if (p.brush) c.fill({left_end, top_end, right_start, bottom_start}, p.brush_pixel, p.rop2);
+    if (p.brush) c.fill(inside, p.brush_pixel, p.rop2);
     return TRUE;
 }
 

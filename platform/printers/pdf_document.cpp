@@ -64,6 +64,8 @@ bool PdfDocument::open(FILE* file, const PageSetup& setup, const std::string& ti
     }
     cairo().pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     m_cr = cairo().create(m_surface);
+    m_colour = no_colour;
+    m_font = nullptr;
     // The scale stays for the whole document: a new page keeps it.
     cairo().scale(m_cr, points_per_dot, points_per_dot);
     m_page_used = false;
@@ -86,9 +88,32 @@ void PdfDocument::clip_to(const gdi::Box& clip) {
     cairo().clip(m_cr);
 }
 
+// What was set inside the save is gone again.
+void PdfDocument::end_clip() {
+    cairo().restore(m_cr);
+    m_colour = no_colour;
+    m_font = nullptr;
+}
+
+// Colour and font are set only when they change: setting the same font
+// again costs cairo a lookup of its scaled font for every run.
+void PdfDocument::use_colour(uint32_t colour) {
+    if (colour == m_colour) return;
+    set_colour(m_cr, colour);
+    m_colour = colour;
+}
+
+void PdfDocument::use_font(cairo_font_face_t* face, double em) {
+    if (face == m_font && em == m_em) return;
+    cairo().set_font_face(m_cr, face);
+    cairo().set_font_size(m_cr, em);
+    m_font = face;
+    m_em = em;
+}
+
 void PdfDocument::fill_boxes(const gdi::Box* boxes, int count, uint32_t colour) {
     if (count <= 0 || !begin_drawing()) return;
-    set_colour(m_cr, colour);
+    use_colour(colour);
     for (int i = 0; i < count; ++i) {
         const gdi::Box& b = boxes[i];
         cairo().rectangle(m_cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
@@ -117,18 +142,17 @@ void ellipse_path(cairo_t* cr, gdi::PointF a, gdi::PointF b) {
 void PdfDocument::fill_ellipse(gdi::PointF a, gdi::PointF b, double ring, uint32_t colour, const gdi::Box& clip) {
     if (b.x <= a.x || b.y <= a.y || !begin_drawing()) return;
     bool clipped = a.x < clip.left || a.y < clip.top || b.x > clip.right || b.y > clip.bottom;
-    if (clipped)
-        clip_to(clip);
-    else
-        cairo().save(m_cr);
-    set_colour(m_cr, colour);
+    if (clipped) clip_to(clip);
+    use_colour(colour);
     ellipse_path(m_cr, a, b);
-    if (ring > 0 && b.x - a.x > 2 * ring && b.y - a.y > 2 * ring) {
+    bool hole = ring > 0 && b.x - a.x > 2 * ring && b.y - a.y > 2 * ring;
+    if (hole) {
         ellipse_path(m_cr, {a.x + ring, a.y + ring}, {b.x - ring, b.y - ring});
         cairo().set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
     }
     cairo().fill(m_cr);
-    cairo().restore(m_cr);
+    if (hole) cairo().set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    if (clipped) end_clip();
 }
 
 void PdfDocument::fill_polygon(const gdi::PointF* points, int count, uint32_t colour, const gdi::Box& clip) {
@@ -142,12 +166,12 @@ void PdfDocument::fill_polygon(const gdi::PointF* points, int count, uint32_t co
     }
     bool clipped = left < clip.left || top < clip.top || right > clip.right || bottom > clip.bottom;
     if (clipped) clip_to(clip);
-    set_colour(m_cr, colour);
+    use_colour(colour);
     cairo().move_to(m_cr, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) cairo().line_to(m_cr, points[i].x, points[i].y);
     cairo().close_path(m_cr);
     cairo().fill(m_cr);
-    if (clipped) cairo().restore(m_cr);
+    if (clipped) end_clip();
 }
 
 // The PDF surface reads its images when the page is written, so the pixels
@@ -213,22 +237,18 @@ void PdfDocument::add_text(const TextRun& run) {
     if (!begin_drawing()) return;
     // Printer DCs clip to the whole plane unless told otherwise, which is
     // the page here: only a clip that cuts the page is applied.
-    gdi::Box page = bounds();
-    if (inside(page, run.clip))
-        cairo().save(m_cr);
-    else
-        clip_to(run.clip);
+    bool clipped = !inside(bounds(), run.clip);
+    if (clipped) clip_to(run.clip);
     if (run.opaque) {
-        set_colour(m_cr, run.paper);
+        use_colour(run.paper);
         cairo().rectangle(m_cr, run.x, run.y, run.width, run.height);
         cairo().fill(m_cr);
     }
-    set_colour(m_cr, run.ink);
-    cairo().set_font_face(m_cr, font_face(run.family, run.bold, run.italic));
-    cairo().set_font_size(m_cr, run.em);
+    use_colour(run.ink);
+    use_font(font_face(run.family, run.bold, run.italic), run.em);
     cairo().move_to(m_cr, run.x, run.y + run.ascent);
     cairo().show_text(m_cr, run.utf8.c_str());
-    cairo().restore(m_cr);
+    if (clipped) end_clip();
 }
 
 int PdfDocument::end_page() {

@@ -71,6 +71,9 @@ private:
     // a clip, the caller ends with cairo's restore.
     bool begin_drawing();
     void clip_to(const gdi::Box& clip);
+    void end_clip();
+    void use_colour(uint32_t colour);
+    void use_font(cairo_font_face_t* face, double em);
 
     FILE* m_file = nullptr;
     bool m_write_failed = false;
@@ -79,6 +82,11 @@ private:
     PageSetup m_setup;
     int m_pages = 0;
     bool m_page_used = false;
+    // What is set on m_cr now; show_page keeps it.
+    static constexpr uint32_t no_colour = 0xFFFFFFFF;
+    uint32_t m_colour = no_colour;
+    cairo_font_face_t* m_font = nullptr;
+    double m_em = 0;
 
     friend int write_chunk(void*, const unsigned char*, unsigned int);
 };
