@@ -30,7 +30,7 @@ public:
     // inside its edge (the ellipse less the one `ring` further in).
     virtual void fill_ellipse(PointF top_left, PointF bottom_right, double ring, uint32_t colour,
                               const Box& clip) = 0;
-    // A convex polygon, cut to `clip`.
+    // A polygon filled by the even-odd rule, cut to `clip`.
     virtual void fill_polygon(const PointF* points, int count, uint32_t colour, const Box& clip) = 0;
     // Pixels with their top-left corner at (x, y); with `alpha` the top
     // byte of each pixel is its opacity (0 lets the page show through,

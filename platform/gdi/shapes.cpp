@@ -1,13 +1,14 @@
 // Pen and brush drawing with GDI's pixel rules: Rectangle and Ellipse
 // inside their right/bottom-exclusive box, lines without their last pixel,
-// single pixels. Everything is clipped to the DC's clip and its surface.
+// polygons, single pixels. Everything is clipped to the DC's clip and its
+// surface; on a drawing target the same pixels go there as shapes.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/paint.h"
 #include "platform/kernel/journal.h"
 
 using namespace gdi;
@@ -15,28 +16,6 @@ using namespace gdi;
 namespace {
 
 constexpr COLORREF clr_invalid = 0xFFFFFFFF;
-
-struct Paint {
-    bool pen = false;  // false for a PS_NULL pen
-    bool brush = false;  // false for a null brush
-    int pen_width = 1;
-    uint32_t pen_pixel = 0;
-    uint32_t brush_pixel = 0;
-    int rop2 = rop2_copy;
-};
-
-Paint paint_of(const Dc& dc) {
-    const Object& pen = pen_of(dc);
-    const Object& brush = brush_of(dc);
-    Paint p;
-    p.pen = pen.pen_style != PS_NULL;
-    p.pen_width = pen.pen_width;
-    p.pen_pixel = pixel_from_colorref(pen.colour);
-    p.brush = !brush.null_brush;
-    p.brush_pixel = pixel_from_colorref(brush.colour);
-    p.rop2 = dc.state.rop2;
-    return p;
-}
 
 // Windows normalises the corners; with a null pen the shape is one pixel
 // narrower and lower, since the outline it would have had is not drawn.
@@ -56,96 +35,56 @@ void run(const Canvas& c, int y, int x0, int x1, uint32_t pixel, int rop2) {
     if (x1 >= x0) c.fill({x0, y, x1 + 1, y + 1}, pixel, rop2);
 }
 
-// On a drawing target the ellipse is a curve that covers the pixels whose
-// centres lie inside it, as the rows below do; the outline is a ring
-// inside its edge, and the brush fills the rest.
-void target_ellipse(const Canvas& c, const Box& box, const Paint& p) {
-    constexpr double ring = 1;
-    PointF a{double(box.left), double(box.top)}, b{double(box.right), double(box.bottom)};
-    uint32_t pen = 0, brush = 0;
-    bool with_brush = p.brush && mix_on_paper(p.rop2, p.brush_pixel, brush);
-    if (!p.pen) {
-        if (with_brush) c.target->fill_ellipse(a, b, 0, brush, c.target_clip);
+// Bresenham from (px, py) to (ex, ey), device pixels, the end point
+// itself left out so that joined lines do not draw their corners twice.
+void line(const Canvas& c, int px, int py, int ex, int ey, const Paint& p) {
+    if (c.target) {
+        target_line(c, px, py, ex, ey, p);
         return;
     }
-    if (!mix_on_paper(p.rop2, p.pen_pixel, pen)) return;
-    if (with_brush) {
-        // The brush goes over the whole shape in the pen's colour: one
-        // edge between them, where two shapes meeting would leave a seam.
-        c.target->fill_ellipse(a, b, 0, pen, c.target_clip);
-        if (b.x - a.x > 2 * ring && b.y - a.y > 2 * ring)
-            c.target->fill_ellipse({a.x + ring, a.y + ring}, {b.x - ring, b.y - ring}, 0, brush, c.target_clip);
-        return;
+    int dx = std::abs(ex - px), dy = -std::abs(ey - py);
+    int sx = px < ex ? 1 : -1, sy = py < ey ? 1 : -1;
+    int err = dx + dy;
+    int lo = -(p.pen_width - 1) / 2;
+    while (px != ex || py != ey) {
+        if (p.pen_width <= 1)
+            plot(*c.surface, c.clip, px, py, p.pen_pixel, p.rop2);
+        else
+            c.fill({px + lo, py + lo, px + lo + p.pen_width, py + lo + p.pen_width}, p.pen_pixel, p.rop2);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
     }
-    c.target->fill_ellipse(a, b, ring, pen, c.target_clip);
 }
 
-double cross(const PointF& o, const PointF& a, const PointF& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// The convex hull of up to 16 points, counter-clockwise in a y-down plane.
-int convex_hull(PointF* points, int count, PointF* hull) {
-    std::sort(points, points + count, [](const PointF& a, const PointF& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
-    int k = 0;
-    for (int i = 0; i < count; ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
+// Row by row, the pixels whose centres lie between the outline's crossings
+// of the row's centre line, taken in pairs (even-odd).
+void fill_polygon_rows(const Canvas& c, const std::vector<PointF>& corners, uint32_t pixel, int rop2) {
+    double top = corners[0].y, bottom = top;
+    for (const PointF& q : corners) top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+    int first = std::max(static_cast<int>(std::floor(top)), c.clip.top);
+    int last = std::min(static_cast<int>(std::ceil(bottom)), c.clip.bottom);
+    std::vector<double> xs;
+    for (int y = first; y < last; ++y) {
+        double centre = y + 0.5;
+        xs.clear();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const PointF& a = corners[i];
+            const PointF& b = corners[(i + 1) % corners.size()];
+            if ((a.y <= centre) != (b.y <= centre)) xs.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            int x0 = static_cast<int>(std::ceil(xs[i] - 0.5)), x1 = static_cast<int>(std::ceil(xs[i + 1] - 0.5));
+            if (x1 > x0) c.fill({x0, y, x1, y + 1}, pixel, rop2);
+        }
     }
-    for (int i = count - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
-    }
-    return k - 1;
-}
-
-// A line on a drawing target, covering the pixels Bresenham would. Along
-// its longer axis the line takes the pixels from its start up to its end;
-// across, the strip one pixel high (or wide) around the ideal line through
-// their centres holds the centre of exactly the pixel Bresenham picks in
-// each column (or row). A wide pen's square swept along that strip gives
-// the squares that the rasterizer stamps at each pixel.
-void target_line(const Canvas& c, int px, int py, int ex, int ey, const Paint& p) {
-    uint32_t colour = 0;
-    if ((px == ex && py == ey) || !mix_on_paper(p.rop2, p.pen_pixel, colour)) return;
-    int w = std::max(1, static_cast<int>(p.pen_width));
-    int lo = -(w - 1) / 2;
-    // The first and last pixel index along an axis, the end left out.
-    auto span = [](int from, int to, int& first, int& last) {
-        first = from < to ? from : to + 1;
-        last = from < to ? to - 1 : from;
-        if (from == to) first = last = from;
-    };
-    if (px == ex || py == ey) {
-        int x0, x1, y0, y1;
-        span(px, ex, x0, x1);
-        span(py, ey, y0, y1);
-        c.fill({x0 + lo, y0 + lo, x1 + lo + w, y1 + lo + w}, p.pen_pixel, p.rop2);
-        return;
-    }
-    bool x_major = std::abs(ex - px) >= std::abs(ey - py);
-    // In (major, minor) coordinates, swapped back at the end.
-    int a0 = x_major ? px : py, b0 = x_major ? py : px;
-    int a1 = x_major ? ex : ey, b1 = x_major ? ey : ex;
-    int first, last;
-    span(a0, a1, first, last);
-    double slope = static_cast<double>(b1 - b0) / (a1 - a0);
-    auto centre = [&](double a) { return b0 + 0.5 + (a - a0 - 0.5) * slope; };
-    double ends[2] = {static_cast<double>(first), static_cast<double>(last + 1)};
-    PointF corners[16];
-    int n = 0;
-    for (double a : ends)
-        for (double side : {-0.5, 0.5})
-            for (int da : {lo, lo + w - 1})
-                for (int db : {lo, lo + w - 1}) {
-                    double major = a + da, minor = centre(a) + side + db;
-                    corners[n++] = x_major ? PointF{major, minor} : PointF{minor, major};
-                }
-    PointF hull[17];
-    int count = convex_hull(corners, n, hull);
-    c.target->fill_polygon(hull, count, colour, c.target_clip);
 }
 
 }  // namespace
@@ -247,8 +186,7 @@ DWORD MoveTo(HDC hdc, int16_t x, int16_t y) {
     return previous;
 }
 
-// Bresenham from the current position to (x, y), the end point itself
-// left out so that joined lines do not draw their corners twice.
+// From the current position to (x, y).
 BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
     JOURNAL("LineTo", hdc, x, y);
     Canvas c = canvas_of(hdc);
@@ -259,29 +197,29 @@ BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
     s.pos_x = x;
     s.pos_y = y;
     Paint p = paint_of(*c.dc);
+    if (p.pen) line(c, px, py, ex, ey, p);
+    return TRUE;
+}
+
+// The inside first, the pixels whose centres lie inside the outline with
+// the even-odd rule (ALTERNATE, Windows' default), then the outline with
+// the pen, edge by edge as LineTo draws them.
+BOOL Polygon(HDC hdc, const POINT* points, int16_t count) {
+    JOURNAL("Polygon", hdc, count);
+    Canvas c = canvas_of(hdc);
+    if (!c || !points || count < 2) return FALSE;
+    Paint p = paint_of(*c.dc);
+    std::vector<PointF> corners(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) corners[i] = {double(points[i].x + c.dx), double(points[i].y + c.dy)};
+    if (c.target)
+        target_polygon(c, corners.data(), count, p);
+    else if (p.brush)
+        fill_polygon_rows(c, corners, p.brush_pixel, p.rop2);
     if (!p.pen) return TRUE;
-    if (c.target) {
-        target_line(c, px, py, ex, ey, p);
-        return TRUE;
-    }
-    int dx = std::abs(ex - px), dy = -std::abs(ey - py);
-    int sx = px < ex ? 1 : -1, sy = py < ey ? 1 : -1;
-    int err = dx + dy;
-    int lo = -(p.pen_width - 1) / 2;
-    while (px != ex || py != ey) {
-        if (p.pen_width <= 1)
-            plot(*c.surface, c.clip, px, py, p.pen_pixel, p.rop2);
-        else
-            c.fill({px + lo, py + lo, px + lo + p.pen_width, py + lo + p.pen_width}, p.pen_pixel, p.rop2);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
+    for (int i = 0; i < count; ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % count];
+        line(c, a.x + c.dx, a.y + c.dy, b.x + c.dx, b.y + c.dy, p);
     }
     return TRUE;
 }

@@ -170,7 +170,9 @@ void PdfDocument::fill_polygon(const gdi::PointF* points, int count, uint32_t co
     cairo().move_to(m_cr, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) cairo().line_to(m_cr, points[i].x, points[i].y);
     cairo().close_path(m_cr);
+    cairo().set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo().fill(m_cr);
+    cairo().set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
     if (clipped) end_clip();
 }
 

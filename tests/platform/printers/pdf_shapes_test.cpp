@@ -155,6 +155,15 @@ void slanted_lines(HDC dc) {
     MoveTo(dc, 50, 600);
     LineTo(dc, 580, 20);
 }
+void polygons(HDC dc) {
+    // A five-pointed star: its middle is inside twice, so even-odd leaves it out.
+    const POINT star[] = {{300, 20}, {420, 380}, {110, 160}, {490, 160}, {180, 380}};
+    Selected brush(dc, CreateSolidBrush(RGB(255, 128, 0)));
+    Polygon(dc, star, 5);
+    const POINT box[] = {{40, 420}, {240, 420}, {240, 600}, {40, 600}};
+    Selected pen(dc, GetStockObject(NULL_PEN), false);
+    Polygon(dc, box, 4);
+}
 void pattern_blits(HDC dc) {
     Selected brush(dc, CreateSolidBrush(RGB(0, 160, 160)));
     PatBlt(dc, 10, 10, 300, 200, PATCOPY);
@@ -208,6 +217,7 @@ const ShapeCase shape_cases[] = {
     {"ellipse outline", ellipse_outline, false, 0},
     {"straight lines", straight_lines, true, 0},
     {"slanted lines", slanted_lines, false, 0},
+    {"polygons", polygons, false, 0},
     {"PatBlt, FillRect and FrameRect", pattern_blits, true, 0},
     {"shapes under a clip and a viewport origin", clipped_shapes, false, 0},
     {"bitmaps", bitmaps, true, 2},
@@ -291,6 +301,8 @@ TEST_P(PdfShapes, AreVectorsThatCoverTheRasterizersPixels) {
                 first = text;
             }
         }
+    RecordProperty("differing_pixels", differ);
+    RecordProperty("inked_pixels", inked);
     EXPECT_GT(inked, 0) << "the case draws something";
     EXPECT_EQ(astray, 0) << differ << " pixels differ, the first " << first;
     // Curves and slants move single pixels at their edges, never a whole
