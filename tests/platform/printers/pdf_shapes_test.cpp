@@ -13,6 +13,8 @@
 
 #include <png.h>
 
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/surface.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
@@ -69,13 +71,19 @@ Picture render(const std::string& file) {
     return p;
 }
 
-// How many images `pdfimages -list` finds in the file.
+// How many images `pdfimages -list` finds in the file, their masks not
+// counted.
 int images_in(const std::string& file) {
     std::istringstream list(run("pdfimages -list " + shell_quoted(file)));
     std::string line;
-    int lines = 0;
-    while (std::getline(list, line)) ++lines;
-    return lines - 2;  // two lines of heading
+    int images = 0;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string page, number, type;
+        fields >> page >> number >> type;
+        images += type == "image";
+    }
+    return images;
 }
 
 // The case drawn by the screen rasterizer into a white 32-bit bitmap.
@@ -202,6 +210,24 @@ void bitmaps(HDC dc) {
     DeleteObject(squares);
 }
 
+// An icon (its pixels one by one) and a picture through a mask: the
+// picture where the mask is black, the page showing through (blue here)
+// where the mask is white and the picture black, and the picture over
+// the white paper elsewhere (the PDF cannot read back what it holds, so
+// such a mix is always taken over white paper).
+void icon_and_mask(HDC dc) {
+    DrawIcon(dc, 20, 20, LoadIcon(0, IDI_HAND));
+    gdi::Surface image(30, 20, 0), mask(30, 20, 0x00FFFFFF);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            if (x < 10) mask.set_pixel(x, y, 0);
+            if (x < 10 || x >= 20) image.set_pixel(x, y, 0x0000C000);
+        }
+    Selected brush(dc, CreateSolidBrush(RGB(0, 0, 255)));
+    PatBlt(dc, 220, 215, 10, 30, PATCOPY);
+    gdi::draw_masked(dc, 210, 220, image, mask);
+}
+
 struct ShapeCase {
     const char* name;
     void (*draw)(HDC);
@@ -221,6 +247,7 @@ const ShapeCase shape_cases[] = {
     {"PatBlt, FillRect and FrameRect", pattern_blits, true, 0},
     {"shapes under a clip and a viewport origin", clipped_shapes, false, 0},
     {"bitmaps", bitmaps, true, 2},
+    {"icon and masked picture", icon_and_mask, true, 1},
 };
 
 // Renderers round colours a little.
