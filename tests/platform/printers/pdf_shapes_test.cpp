@@ -184,7 +184,7 @@ void pattern_blits(HDC dc) {
     DeleteObject(red);
 }
 void clipped_shapes(HDC dc) {
-    IntersectClipRect(dc, 100, 100, 400, 300);
+    EXPECT_EQ(IntersectClipRect(dc, 100, 100, 400, 300), 2) << "SIMPLEREGION: something is left to draw on";
     Selected brush(dc, CreateSolidBrush(RGB(0, 0, 255)));
     Rectangle(dc, 50, 50, 300, 200);
     PatBlt(dc, 350, 0, 200, 600, PATCOPY);
