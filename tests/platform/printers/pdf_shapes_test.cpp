@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
 #include "tests/support/printing_fixture.h"
 
@@ -389,6 +390,32 @@ TEST_F(PdfShapesText, IsTextDrawnInOrderWithTheShapes) {
     for (int y = 450; y < 550; ++y)
         for (int x = 40; x < 540; ++x) white_on_blue += page.at(x, y) == 0x00FFFFFF;
     EXPECT_GT(white_on_blue, 100) << "the white text is over the blue box";
+}
+
+// The PDF printer offers a drawing target and never a surface, so that
+// nothing can make it hold a page as pixels; the banding test device
+// keeps to its bands.
+TEST_F(PdfShapesText, APageIsNeverHeldAsPixels) {
+    HDC pdf = CreateDC("PDF", "PDF file", "FILE:", nullptr);
+    ASSERT_EQ(start_doc(pdf, "Pixels"), 1);
+    gdi::Device* device = gdi::device_of(pdf);
+    ASSERT_NE(device, nullptr);
+    Rectangle(pdf, 0, 0, 2000, 3000);
+    EXPECT_EQ(device->surface(), nullptr);
+    EXPECT_NE(device->drawing_target(), nullptr);
+    EXPECT_GT(escape(pdf, ABORTDOC), 0);
+    EXPECT_EQ(device->drawing_target(), nullptr) << "nothing to draw on between jobs";
+    DeleteDC(pdf);
+
+    printers::TestPrinterOptions banding;
+    banding.banding = true;
+    HDC bands = open_test_printer(banding);
+    ASSERT_EQ(start_doc(bands), 1);
+    RECT band{};
+    ASSERT_GT(next_band(bands, band), 0);
+    EXPECT_EQ(gdi::device_of(bands)->drawing_target(), nullptr);
+    escape(bands, ABORTDOC);
+    DeleteDC(bands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PdfShapes, testing::ValuesIn(shape_cases),
