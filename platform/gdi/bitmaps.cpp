@@ -70,7 +70,7 @@ void draw_masked_on_target(const Canvas& c, const Box& box, const Surface& image
             dst[col - vis.left] = m == paper && i == 0 ? 0 : 0xFF000000u | ((paper & m) ^ i);
         }
     }
-    c.target->draw_image(vis.left, vis.top, out, true);
+    c.target->draw_image(vis, out, true, vis);
 }
 
 }  // namespace

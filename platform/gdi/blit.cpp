@@ -112,11 +112,28 @@ struct Transfer {
 
 void transfer(const Canvas& d, const Canvas& s, const Transfer& t);
 
-// On a drawing target the destination's part becomes an image: the pixels
-// drawn over white paper as on any surface, then put on the page.
+// On a drawing target the destination's part becomes an image. A plain
+// copy that stretches a part of its source lying inside it goes as the
+// source's own pixels, stretched by the target; anything else is drawn
+// over white paper as on any surface and put on the page as it is.
 void transfer_to_target(const Canvas& d, const Canvas& s, const Transfer& t) {
-    Box vis = d.to_device(t.x, t.y, t.x + t.width, t.y + t.height).intersect(d.target_clip);
+    Box dest = d.to_device(t.x, t.y, t.x + t.width, t.y + t.height);
+    Box vis = dest.intersect(d.target_clip);
     if (vis.empty()) return;
+    Box part{t.src_x + s.dx, t.src_y + s.dy, t.src_x + s.dx + t.src_width, t.src_y + s.dy + t.src_height};
+    bool stretched = t.width != t.src_width || t.height != t.src_height;
+    Box in_source = part.intersect(bounds_of(*s.surface));
+    bool whole = !part.empty() && in_source.left == part.left && in_source.top == part.top &&
+                 in_source.right == part.right && in_source.bottom == part.bottom;
+    if (stretched && whole && t.code == op_srccopy && conversion(*d.dc, *s.dc).mode == Convert::Mode::none) {
+        Surface pixels(t.src_width, t.src_height);
+        for (int row = 0; row < t.src_height; ++row) {
+            const uint32_t* from = s.surface->row(part.top + row) + part.left;
+            std::copy(from, from + t.src_width, pixels.row(row));
+        }
+        d.target->draw_image(dest, pixels, false, d.target_clip);
+        return;
+    }
     if (static_cast<long long>(vis.right - vis.left) * (vis.bottom - vis.top) > max_bitmap_pixels) return;
     Surface image(vis.right - vis.left, vis.bottom - vis.top, paper);
     Canvas scratch = d;
@@ -126,7 +143,7 @@ void transfer_to_target(const Canvas& d, const Canvas& s, const Transfer& t) {
     scratch.dx = d.dx - vis.left;
     scratch.dy = d.dy - vis.top;
     transfer(scratch, s, t);
-    d.target->draw_image(vis.left, vis.top, image, false);
+    d.target->draw_image(vis, image, false, vis);
 }
 
 BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, int src_width,

@@ -32,10 +32,11 @@ public:
                               const Box& clip) = 0;
     // A polygon filled by the even-odd rule, cut to `clip`.
     virtual void fill_polygon(const PointF* points, int count, uint32_t colour, const Box& clip) = 0;
-    // Pixels with their top-left corner at (x, y); with `alpha` the top
-    // byte of each pixel is its opacity (0 lets the page show through,
-    // and then the pixel must be 0), else every pixel is opaque.
-    virtual void draw_image(int x, int y, const Surface& pixels, bool alpha) = 0;
+    // Pixels stretched over `box` (each pixel a block, not smoothed), cut
+    // to `clip`; with `alpha` the top byte of each pixel is its opacity
+    // (0 lets the page show through, and then the pixel must be 0), else
+    // every pixel is opaque.
+    virtual void draw_image(const Box& box, const Surface& pixels, bool alpha, const Box& clip) = 0;
 };
 
 // A target cannot read back what it holds, so a pen mix or raster

@@ -178,20 +178,28 @@ void PdfDocument::fill_polygon(const gdi::PointF* points, int count, uint32_t co
 
 // The PDF surface reads its images when the page is written, so the pixels
 // go into an image that cairo owns, not one over the caller's buffer.
-void PdfDocument::draw_image(int x, int y, const gdi::Surface& pixels, bool alpha) {
+void PdfDocument::draw_image(const gdi::Box& box, const gdi::Surface& pixels, bool alpha, const gdi::Box& clip) {
     int w = pixels.width(), h = pixels.height();
-    if (w <= 0 || h <= 0 || !begin_drawing()) return;
+    if (w <= 0 || h <= 0 || box.empty() || !begin_drawing()) return;
     cairo_surface_t* image = cairo().image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
     unsigned char* data = cairo().image_surface_get_data(image);
     int stride = cairo().image_surface_get_stride(image);
     for (int row = 0; data && row < h; ++row)
         std::memcpy(data + static_cast<ptrdiff_t>(row) * stride, pixels.row(row), static_cast<size_t>(w) * 4);
     cairo().surface_mark_dirty(image);
-    cairo().set_source_surface(m_cr, image, x, y);
-    // Bitmaps keep their pixels sharp when the page is shown larger.
+    // The transformation below is undone with the clip's restore.
+    if (inside(box, clip))
+        cairo().save(m_cr);
+    else
+        clip_to(clip);
+    cairo().translate(m_cr, box.left, box.top);
+    cairo().scale(m_cr, static_cast<double>(box.right - box.left) / w, static_cast<double>(box.bottom - box.top) / h);
+    cairo().set_source_surface(m_cr, image, 0, 0);
+    // Bitmaps keep their pixels sharp when stretched or shown larger.
     cairo().pattern_set_filter(cairo().get_source(m_cr), CAIRO_FILTER_NEAREST);
-    cairo().rectangle(m_cr, x, y, w, h);
+    cairo().rectangle(m_cr, 0, 0, w, h);
     cairo().fill(m_cr);
+    end_clip();
     cairo().surface_destroy(image);
 }
 

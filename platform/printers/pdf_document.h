@@ -54,7 +54,7 @@ public:
     void fill_ellipse(gdi::PointF top_left, gdi::PointF bottom_right, double ring, uint32_t colour,
                       const gdi::Box& clip) override;
     void fill_polygon(const gdi::PointF* points, int count, uint32_t colour, const gdi::Box& clip) override;
-    void draw_image(int x, int y, const gdi::Surface& pixels, bool alpha) override;
+    void draw_image(const gdi::Box& box, const gdi::Surface& pixels, bool alpha, const gdi::Box& clip) override;
 
     bool page_has_content() const { return m_page_used; }
     int pages() const { return m_pages; }

@@ -229,6 +229,21 @@ void icon_and_mask(HDC dc) {
     gdi::draw_masked(dc, 210, 220, image, mask);
 }
 
+// Not a whole number of times: a renderer's samples may fall a pixel
+// beside the rasterizer's where a source pixel's block ends.
+void stretched_bitmap(HDC dc) {
+    uint8_t bits[3 * 2 * 4] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0, 0, 128, 255, 0, 90, 90, 90, 0};
+    HBITMAP picture = CreateBitmap(3, 2, 1, 32, bits);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture);
+    StretchBlt(dc, 50, 60, 301, 155, memory, 0, 0, 3, 2, SRCCOPY);
+    IntersectClipRect(dc, 0, 0, 420, 640);
+    StretchBlt(dc, 400, 300, 70, 50, memory, 0, 0, 3, 2, SRCCOPY);  // cut by the clip
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+}
+
 struct ShapeCase {
     const char* name;
     void (*draw)(HDC);
@@ -248,6 +263,7 @@ const ShapeCase shape_cases[] = {
     {"PatBlt, FillRect and FrameRect", pattern_blits, true, 0},
     {"shapes under a clip and a viewport origin", clipped_shapes, false, 0},
     {"bitmaps", bitmaps, true, 2},
+    {"stretched bitmap", stretched_bitmap, false, 2},
     {"icon and masked picture", icon_and_mask, true, 1},
 };
 
