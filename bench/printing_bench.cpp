@@ -91,32 +91,42 @@ private:
     fs::path m_home, m_dir;
 };
 
+// The floor's page: the box in the black of its one-dot outline, the
+// grey inside over it.
+void floor_box_page(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, box_left, box_top, box_right - box_left, box_bottom - box_top);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
+    cairo_rectangle(cr, box_left + 1, box_top + 1, box_right - box_left - 2, box_bottom - box_top - 2);
+    cairo_fill(cr);
+    cairo_show_page(cr);
+}
+
+// A page of this row takes some 30 microseconds, so the pages are timed
+// ten at a time (the times reported are for ten pages): the timing of a
+// single page would mostly measure the machine's noise.
+constexpr int box_pages_per_round = 10;
+
 void BM_PdfBoxPage(benchmark::State& state) {
     Job job;
     SelectObject(job.hdc, GetStockObject(LTGRAY_BRUSH));
     bench::PairedTiming timing;
     long rss_first = 0;
-    int page = 0;
+    int round = 0;
     for (auto _ : state) {
         timing.run(
             state,
             [&] {
-                Rectangle(job.hdc, box_left, box_top, box_right, box_bottom);
-                Escape(job.hdc, NEWFRAME, 0, nullptr, nullptr);
+                for (int page = 0; page < box_pages_per_round; ++page) {
+                    Rectangle(job.hdc, box_left, box_top, box_right, box_bottom);
+                    Escape(job.hdc, NEWFRAME, 0, nullptr, nullptr);
+                }
             },
             [&] {
-                // The box in the black of its one-dot outline, the grey
-                // inside over it.
-                cairo_t* cr = job.cr;
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_rectangle(cr, box_left, box_top, box_right - box_left, box_bottom - box_top);
-                cairo_fill(cr);
-                cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
-                cairo_rectangle(cr, box_left + 1, box_top + 1, box_right - box_left - 2, box_bottom - box_top - 2);
-                cairo_fill(cr);
-                cairo_show_page(cr);
+                for (int page = 0; page < box_pages_per_round; ++page) floor_box_page(job.cr);
             });
-        if (++page == 1) {
+        if (++round == 1) {
             rss_first = status_kb("VmRSS");
             reset_peak();
         }
@@ -125,7 +135,10 @@ void BM_PdfBoxPage(benchmark::State& state) {
     state.counters["rss_growth_kb"] = static_cast<double>(status_kb("VmRSS") - rss_first);
     state.counters["peak_growth_kb"] = static_cast<double>(status_kb("VmHWM") - rss_first);
 }
-BENCHMARK(BM_PdfBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(pages_per_job);
+BENCHMARK(BM_PdfBoxPage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(pages_per_job / box_pages_per_round);
 
 // The face the printer's stock font is drawn with in the PDF, as cairo's.
 cairo_font_face_t* device_face() {
