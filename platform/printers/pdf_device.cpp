@@ -1,4 +1,4 @@
-// The PDF-making device: text runs and the page raster into a PdfDocument.
+// The PDF-making device: text runs and shapes into a PdfDocument.
 #include "platform/printers/pdf_device.h"
 
 #include <cerrno>
@@ -23,7 +23,7 @@ std::string output_directory() {
     return ".";
 }
 
-gdi::Surface* PdfDevice::surface() { return printing() ? m_document.raster() : nullptr; }
+gdi::DrawingTarget* PdfDevice::drawing_target() { return printing() ? &m_document : nullptr; }
 
 // Stock fonts stand for the device's own font; fonts that the program
 // made keep their face, whose size is already in device units.
@@ -54,7 +54,19 @@ bool PdfDevice::draw_text(const gdi::Dc& dc, int x, int y, const char* text, int
     run.paper = gdi::pixel_from_colorref(dc.state.bk_colour);
     run.clip = dc.state.clip;
     run.utf8 = codepages::ansi_to_utf8(std::string_view(text, static_cast<size_t>(count)));
-    m_document.add_text(std::move(run));
+    m_document.add_text(run);
+    // Underline and strike-out are lines as GDI draws them on a screen.
+    int baseline = run.y + run.ascent;
+    gdi::Box lines[2];
+    int n = 0;
+    if (font && font->underline) lines[n++] = {run.x, baseline + face->underline_offset(), run.x + run.width,
+                                               baseline + face->underline_offset() + face->line_thickness()};
+    if (font && font->strike_out) lines[n++] = {run.x, baseline - face->strikeout_offset(), run.x + run.width,
+                                                baseline - face->strikeout_offset() + face->line_thickness()};
+    gdi::Box clip = run.clip.intersect(m_document.bounds());
+    for (int i = 0; i < n; ++i) lines[i] = lines[i].intersect(clip);
+    for (int i = 0; i < n; ++i)
+        if (!lines[i].empty()) m_document.fill_boxes(&lines[i], 1, run.ink);
     return true;
 }
 

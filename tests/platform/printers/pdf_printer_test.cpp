@@ -91,7 +91,7 @@ protected:
                 TextOut(hdc, 150, static_cast<int16_t>(150 + line * tm.tmHeight), text.c_str(),
                         static_cast<int16_t>(text.size()));
             }
-            if (page == 1) Rectangle(hdc, 150, 600, 900, 800);  // a raster shape under the text
+            if (page == 1) Rectangle(hdc, 150, 600, 900, 800);  // a shape below the text
             int r = escape(hdc, NEWFRAME);
             if (r <= 0) return r;
         }
