@@ -70,6 +70,8 @@ public:
         fs::create_directories(m_dir);
         fs::current_path(m_dir);
         hdc = CreateDC("PDF", "PDF file", "FILE:", nullptr);
+        // The job asks for its file as it starts: Enter takes the name offered.
+        headless::when_idle([] { headless::key(VK_RETURN); });
         Escape(hdc, STARTDOC, 5, "Bench", nullptr);
         surface = cairo_pdf_surface_create((m_dir / "floor.pdf").c_str(), 612, 792);
         cr = cairo_create(surface);

@@ -16,6 +16,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
+#include "tests/support/print_to_file_support.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
@@ -296,6 +297,14 @@ protected:
         fs::current_path(m_home);
         remove_tree(m_dir);
         PrintingTest::TearDown();
+    }
+
+    // A job on FILE: asks for its file as it starts: the name offered is
+    // taken. Other printers ask nothing, and the answer then finds no dialog.
+    static int start_doc(HDC hdc, const char* name = "Report") {
+        static PrintToFileSeen asked;
+        answer_print_to_file(asked);
+        return PrintingTest::start_doc(hdc, name);
     }
 
     // Prints one page drawn by `draw`; the file's path, or empty.
