@@ -98,10 +98,8 @@ int write_results(HWND owner, int ask_replace)
     // A failed or short write (a full disk) is not a save, and neither is a
     // close that could not put the new file in the old one's place.
     UINT written = _lwrite(g_filedb.handle, record, sizeof record);
-    HFILE handle = g_filedb.handle;
-    g_filedb.handle = 0;
-    bool closed = _lclose(handle) == 0;
-    if (written != sizeof record || !closed) {
+    g_filedb.close();
+    if (written != sizeof record || g_filedb.close_status == HFILE_ERROR) {
         g_filedb.show_file_message(owner, FM_CANNOT_CREATE);
         return 0;
     }

@@ -1,6 +1,6 @@
 // FILE_CLASS: OpenFile through the object's reopen buffer, single-value
 // reads into read_value that note their shortfall in read_status, and a
-// close that forgets the handle.
+// close that forgets the handle and keeps _lclose's answer in close_status.
 #include "dialog_library/file_object.h"
 
 namespace {
@@ -13,7 +13,7 @@ bool leaves_file_open(UINT mode)
 
 }  // namespace
 
-FILE_CLASS::FILE_CLASS() : reopen_buffer{}, handle(0), read_status(0), read_value{} {}
+FILE_CLASS::FILE_CLASS() : reopen_buffer{}, handle(0), read_status(0), read_value{}, close_status(0) {}
 
 FILE_CLASS::~FILE_CLASS()
 {
@@ -50,6 +50,6 @@ void FILE_CLASS::read(void* buffer, WORD count)
 void FILE_CLASS::close()
 {
     if (!handle) return;
-    _lclose(handle);
+    close_status = _lclose(handle);
     handle = 0;
 }

@@ -44,12 +44,19 @@ public:
     BYTE read_byte();
     WORD read_word();
     void read(void* buffer, WORD count);
+    // Closes the file that is open, if any; close_status tells whether it
+    // landed.
     void close();
 
     OFSTRUCT reopen_buffer;
     HFILE handle;
     BYTE read_status;
     BYTE read_value[4];
+    // What _lclose gave for the file last closed: 0, or HFILE_ERROR when a
+    // file being written did not land (a new file that could not take the
+    // old one's place, a write that failed). A close with no file open
+    // leaves it as it was.
+    HFILE close_status;
 };
 
 class FILEDB_CLASS : public FILE_CLASS {

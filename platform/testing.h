@@ -69,6 +69,15 @@ COLORREF pixel(HWND hwnd, int x, int y);
 bool save_png(HWND hwnd, const std::string& path);
 
 int beep_count();
+
+// The desktop's clipboard, the headless backend's: another program copies
+// `text` (UTF-8), which the program sees the next time it looks; and the
+// text the program last gave the desktop to paste elsewhere.
+void set_desktop_clipboard(const std::string& text);
+std::string desktop_clipboard();
+// The caret's clock stands still from reset() on; the test moves it.
+void advance_caret_clock(DWORD milliseconds);
+
 // Top-level window whose caption is `title`, or 0.
 HWND find_top_level(const char* title);
 HWND active_window();

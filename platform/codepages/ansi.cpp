@@ -1,6 +1,7 @@
 // Code page 1252 against Unicode and UTF-8.
 #include "platform/codepages/ansi.h"
 
+#include "platform/codepages/nearest_letter.h"
 #include "platform/codepages/utf8.h"
 
 namespace codepages {
@@ -41,6 +42,18 @@ std::string utf8_to_ansi(std::string_view text, bool drop) {
         int byte = unicode_to_ansi(sequence.cp);
         if (byte >= 0) out += static_cast<char>(byte);
         else if (!drop) out += '?';
+    }
+    return out;
+}
+
+std::string utf8_to_ansi_nearest(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        utf8::Sequence sequence = utf8::decode(text, i);
+        i += sequence.length;
+        int byte = unicode_to_ansi(sequence.cp);
+        char letter = byte >= 0 ? 0 : plain_letter(sequence.cp);
+        out += byte >= 0 ? static_cast<char>(byte) : letter ? letter : '?';
     }
     return out;
 }

@@ -16,5 +16,8 @@ int unicode_to_ansi(unsigned cp);
 std::string ansi_to_utf8(std::string_view ansi);
 // Characters that code page 1252 cannot show become '?' unless `drop`.
 std::string utf8_to_ansi(std::string_view utf8, bool drop = false);
+// Text from other programs: a character code page 1252 cannot show
+// becomes its plain letter (plain_letter) where it has one, else '?'.
+std::string utf8_to_ansi_nearest(std::string_view utf8);
 
 }  // namespace codepages

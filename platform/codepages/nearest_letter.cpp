@@ -22,6 +22,11 @@ const Letter k_other_letters[] = {
     {0x00BA, 'o'},
 };
 
+// U+0100..U+017F, Latin Extended-A: each letter without its marks.
+const char k_latin_extended_a[129] =
+    "AaAaAaCcCcCcCcDd" "DdEeEeEeEeEeGgGg" "GgGgHhHhIiIiIiIi" "IiIiJjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOo" "OoOoRrRrRrSsSsSs" "SsTtTtTtUuUuUuUu" "UuUuWwYyYZzZzZzs";
+
 }  // namespace
 
 char nearest_ascii_letter(unsigned cp) {
@@ -30,6 +35,11 @@ char nearest_ascii_letter(unsigned cp) {
     for (const Letter& l : k_other_letters)
         if (l.cp == cp) return l.letter;
     return 0;
+}
+
+char plain_letter(unsigned cp) {
+    if (cp >= 0x100 && cp < 0x180) return k_latin_extended_a[cp - 0x100];
+    return nearest_ascii_letter(cp);
 }
 
 }  // namespace codepages

@@ -8,4 +8,9 @@ namespace codepages {
 // 'Σ' gives 'S'), the letter itself for ASCII letters, or 0.
 char nearest_ascii_letter(unsigned cp);
 
+// The same, and for the letters of Latin Extended-A too ('ā' gives 'a',
+// 'Č' gives 'C'): for text from other programs. nearest_ascii_letter stays
+// as it is, since DOS aliases of file names are made with it.
+char plain_letter(unsigned cp);
+
 }  // namespace codepages

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace commdlg {
 namespace {
@@ -33,9 +32,7 @@ std::string string_at(const Locked& block, DWORD offset) {
 }
 
 int index_of(const PrinterChoice& choice, const std::string& device) {
-    for (size_t i = 0; i < choice.printers.size(); ++i)
-        if (strcasecmp(choice.printers[i].device.c_str(), device.c_str()) == 0) return static_cast<int>(i);
-    return -1;
+    return printers::find_device_name(choice.printers, device);
 }
 
 // The block to write `bytes` into: the caller's when it is large enough,

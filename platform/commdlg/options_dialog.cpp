@@ -21,7 +21,7 @@ DialogTable<PrinterChoice*>& dialogs() {
 
 std::string output_line(const printers::PrinterInfo& printer) {
     switch (printer.kind) {
-    case printers::PrinterKind::pdf: return "Pages go to a PDF file in the current directory.";
+    case printers::PrinterKind::pdf: return "Pages go to a PDF file, named as printing starts.";
     case printers::PrinterKind::cups: return "Pages go to the print queue " + printer.device + ".";
     case printers::PrinterKind::test: break;
     }

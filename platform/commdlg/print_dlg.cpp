@@ -19,6 +19,15 @@ BOOL fail(DWORD error) {
     return FALSE;
 }
 
+// The printers of a scheduler that did not answer are missing from the
+// dialog: the user is told why before it opens.
+void say_spooler_silent(HWND owner, bool setup_only) {
+    MessageBox(owner,
+               "The print spooler (CUPS) does not answer, so its printers are not listed. "
+               "The PDF file printer can be used.",
+               setup_only ? "Print Setup" : "Print", MB_OK | MB_ICONEXCLAMATION);
+}
+
 bool has_template(int id) { return resources::find(resources::Type::dialog, MAKEINTRESOURCE(id)) != nullptr; }
 
 // OK: the blocks, the flags and pages, and the DC when one was asked for.
@@ -66,7 +75,8 @@ BOOL PrintDlg(PRINTDLG* pd) {
 
     PrintRun run;
     run.request = pd;
-    run.choice.printers = printers::installed_printers();
+    printers::PrinterListing listing = printers::list_printers();
+    run.choice.printers = std::move(listing.printers);
     if (run.choice.printers.empty()) return fail(PDERR_NODEFAULTPRN);
 
     if (pd->Flags & PD_RETURNDEFAULT) {
@@ -81,7 +91,12 @@ BOOL PrintDlg(PRINTDLG* pd) {
 
     bool setup_only = (pd->Flags & PD_PRINTSETUP) != 0;
     if (!has_template(setup_only ? PRNSETUPDLGORD : PRINTDLGORD)) return fail(CDERR_FINDRESFAILURE);
+    if (listing.spooler_silent) say_spooler_silent(pd->hwndOwner, setup_only);
     int result = setup_only ? run_setup_dialog(pd->hwndOwner, run.choice) : run_print_dialog(pd->hwndOwner, run);
+    // The dialog is gone: the owner paints over where it was and is on the
+    // screen before the caller goes on, which may be a job that reads no
+    // message until its first page is out.
+    if (pd->hwndOwner && IsWindow(pd->hwndOwner)) UpdateWindow(pd->hwndOwner);
     if (result < 0) return fail(CDERR_DIALOGFAILURE);
     if (result == 0) return FALSE;
     return finish(*pd, run, setup_only);

@@ -169,7 +169,12 @@ BOOL setup_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     case ID_SETUP_DEFAULT:
     case ID_SETUP_SPECIFIC:
-        if (code == BN_CLICKED) switch_printer(dialog, *choice);
+        // Exactly one of the two stays checked, whatever checked the
+        // other before, and the printer follows the one the user chose.
+        if (code == BN_CLICKED) {
+            CheckRadioButton(dialog, ID_SETUP_DEFAULT, ID_SETUP_SPECIFIC, static_cast<int16_t>(wparam));
+            switch_printer(dialog, *choice);
+        }
         return TRUE;
     case ID_SETUP_PORTRAIT:
     case ID_SETUP_LANDSCAPE:

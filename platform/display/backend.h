@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 
@@ -15,6 +16,13 @@ namespace display {
 using NativeId = uint32_t;  // 0 = none
 
 enum class ShowState { hidden, normal, minimized, maximized };
+
+// One size of an icon: its picture and a mask of the same size whose
+// non-zero pixels are transparent.
+struct IconImage {
+    const gdi::Surface* picture = nullptr;
+    const gdi::Surface* mask = nullptr;
+};
 
 struct WindowSpec {
     std::string title;      // UTF-8
@@ -31,6 +39,7 @@ struct WindowSpec {
     NativeId owner = 0;     // the native window it stays above, if any
     const gdi::Surface* icon = nullptr;
     const gdi::Surface* icon_mask = nullptr;  // same size as icon; non-zero pixels are transparent
+    std::vector<IconImage> icon_sizes;  // the same icon drawn at other sizes (16, 48) for the desktop
 };
 
 // Frame thickness around a surface, for window rectangles. The desktop
@@ -99,7 +108,11 @@ public:
     virtual bool window_manager(NativeId) { return false; }
     // A disabled window refuses what the desktop would do with it (move,
     // size, minimise, close), as Windows' frame does.
+    // The windows it owns are modal for it meanwhile (_NET_WM_STATE_MODAL).
     virtual void set_enabled(NativeId id, bool enabled) = 0;
+    // A window whose Close is grey (a Yes/No message box) offers the desktop
+    // no close; only a window with a system menu has one to offer.
+    virtual void set_close_enabled(NativeId, bool) {}
     // Pixels of `surface` inside (x, y, width, height) changed.
     virtual void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) = 0;
 
@@ -115,8 +128,17 @@ public:
     virtual bool framebuffer_current(NativeId) { return true; }
 
     // Returns false when no event is waiting; with `wait`, blocks until one
-    // arrives (or, headless, runs the test's idle work; see headless_backend.h).
-    virtual bool next_event(Event& event, bool wait) = 0;
+    // arrives or `timeout_ms` pass (-1: no limit, false on a timeout), or,
+    // headless, runs the test's idle work (see headless_backend.h). An
+    // idle program wakes for nothing else.
+    virtual bool next_event(Event& event, bool wait, int timeout_ms = -1) = 0;
+    // The desktop's clipboard, as UTF-8 text. set_clipboard_text makes
+    // `text` what other programs paste. clipboard_text tells of text that
+    // another program put there since this process last set or read it:
+    // true and that text (empty when the clipboard holds none), false when
+    // nothing changed or there is no desktop to share a clipboard with.
+    virtual void set_clipboard_text(const std::string& /*text*/) {}
+    virtual bool clipboard_text(std::string& /*text*/) { return false; }
 
     virtual void screen_size(int& width, int& height) = 0;
     // The frame to assume for windows not yet on the screen.

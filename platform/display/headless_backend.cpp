@@ -52,8 +52,9 @@ ShowState HeadlessBackend::show_state(NativeId id) const {
 
 // Input first; when there is none and the caller would wait, the next piece
 // of idle work runs (it usually queues input). With neither, waiting would
-// last forever: the test fails instead of hanging.
-bool HeadlessBackend::next_event(Event& event, bool wait) {
+// last forever: the test fails instead of hanging. Time does not pass here
+// by itself, so a timeout changes nothing.
+bool HeadlessBackend::next_event(Event& event, bool wait, int) {
     for (;;) {
         if (!m_events.empty()) {
             event = m_events.front();
@@ -71,6 +72,13 @@ bool HeadlessBackend::next_event(Event& event, bool wait) {
         event = Event{};
         return true;
     }
+}
+
+bool HeadlessBackend::clipboard_text(std::string& text) {
+    if (!m_clipboard_from_elsewhere) return false;
+    m_clipboard_from_elsewhere = false;
+    text = m_clipboard;
+    return true;
 }
 
 void HeadlessBackend::screen_size(int& width, int& height) {

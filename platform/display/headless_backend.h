@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/display/backend.h"
 
@@ -32,10 +33,16 @@ public:
     void raise(NativeId id) override {}
     void set_enabled(NativeId id, bool enabled) override;
     void present(NativeId, const gdi::Surface&, int, int, int, int) override { ++m_presents; }
-    bool next_event(Event& event, bool wait) override;
+    bool next_event(Event& event, bool wait, int timeout_ms = -1) override;
     void screen_size(int& width, int& height) override;
     FrameMetrics frame_metrics() override { return FrameMetrics{}; }
     void beep() override { ++m_beeps; }
+    // The clipboard stays in the process; the test plays the other programs.
+    void set_clipboard_text(const std::string& text) override {
+        m_clipboard = text;
+        m_clipboard_from_elsewhere = false;
+    }
+    bool clipboard_text(std::string& text) override;
 
     // Test side.
     void push_event(const Event& event) { m_events.push_back(event); }
@@ -45,6 +52,12 @@ public:
     int presents() const { return m_presents; }
     int window_count() const { return static_cast<int>(m_windows.size()); }
     const WindowSpec* window(NativeId id) const;
+    // Another program copies `text` (UTF-8); the desktop clipboard's text.
+    void copy_elsewhere(const std::string& text) {
+        m_clipboard = text;
+        m_clipboard_from_elsewhere = true;
+    }
+    const std::string& clipboard() const { return m_clipboard; }
     ShowState show_state(NativeId id) const;
     bool enabled(NativeId id) const;
 
@@ -62,6 +75,8 @@ private:
     std::deque<std::function<void()>> m_idle;
     int m_beeps = 0;
     int m_presents = 0;
+    std::string m_clipboard;
+    bool m_clipboard_from_elsewhere = false;
 };
 
 std::unique_ptr<Backend> make_headless_backend(int width, int height);

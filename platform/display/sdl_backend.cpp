@@ -39,6 +39,7 @@ struct NativeWindow {
     bool sizable = false;      // a frame a person can drag
     bool frame_known = false;
     FrameMetrics frame;        // this window's frame, once the desktop told it
+    bool modal = false;        // _NET_WM_STATE_MODAL: its owner is disabled
 };
 
 class SdlBackend : public Backend {
@@ -65,10 +66,19 @@ public:
     void set_geometry(NativeId id, int x, int y, int width, int height) override;
     void show(NativeId id, ShowState state) override;
     void raise(NativeId id) override;
+    // The windows it owns are modal for it while it is disabled.
     void set_enabled(NativeId id, bool enabled) override {
         NativeWindow* w = find(id);
         if (!w || w->popup || w->hints.enabled == enabled) return;
         w->hints.enabled = enabled;
+        x11::set_frame_hints(w->sdl, w->hints);
+        for (auto& entry : m_windows)
+            if (entry.second.owner == id) update_modal(entry.second);
+    }
+    void set_close_enabled(NativeId id, bool enabled) override {
+        NativeWindow* w = find(id);
+        if (!w || w->popup || w->hints.close == (enabled && w->hints.system_menu)) return;
+        w->hints.close = enabled && w->hints.system_menu;
         x11::set_frame_hints(w->sdl, w->hints);
     }
     void present(NativeId id, const gdi::Surface& surface, int x, int y, int width, int height) override;
@@ -80,7 +90,10 @@ public:
 
     // SDL_PollEvent would stop at its own sentinel with events still queued
     // (a "no" with input waiting); taking them from the queue does not.
-    bool next_event(Event& event, bool wait) override {
+    // The wait ends only for the X server or the caller's deadline: an idle
+    // program does not wake.
+    bool next_event(Event& event, bool wait, int timeout_ms = -1) override {
+        const Uint64 deadline = timeout_ms >= 0 ? SDL_GetTicks64() + static_cast<Uint64>(timeout_ms) : 0;
         SDL_Event e;
         for (;;) {
             SDL_PumpEvents();
@@ -90,11 +103,34 @@ public:
                 serve_source();
                 return false;
             }
-            // On X11 the wait is ours (see sdl_x11.cpp); it wakes now and
-            // then all the same, for anything SDL does on time.
+            int left = -1;
+            if (timeout_ms >= 0) {
+                Uint64 now = SDL_GetTicks64();
+                if (now >= deadline) return false;
+                left = static_cast<int>(deadline - now);
+            }
+            // On X11 the wait is ours (see sdl_x11.cpp); elsewhere SDL's.
             SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;
-            if (!x11::wait_for_server(any, 250) && !SDL_WaitEvent(nullptr)) return false;
+            if (!x11::wait_for_server(any, left) && !SDL_WaitEventTimeout(nullptr, left)) {
+                if (timeout_ms < 0) return false;
+            }
         }
+    }
+
+    // SDL serves the CLIPBOARD selection from its event loop, which the
+    // waits above keep running. What was set or read last tells another
+    // program's text from ours.
+    void set_clipboard_text(const std::string& text) override {
+        m_clipboard = text;
+        SDL_SetClipboardText(text.c_str());
+    }
+    bool clipboard_text(std::string& text) override {
+        char* now = SDL_GetClipboardText();
+        std::string seen = now ? now : "";
+        SDL_free(now);
+        if (seen == m_clipboard) return false;
+        text = m_clipboard = seen;
+        return true;
     }
 
     void screen_size(int& width, int& height) override {
@@ -124,6 +160,14 @@ private:
         return w && w->popup;
     }
     void hand_keyboard_to_owner(const NativeWindow& going);
+    // A window is modal while its owner is disabled, whoever made it so.
+    void update_modal(NativeWindow& w) {
+        NativeWindow* owner = find(w.owner);
+        bool modal = !w.popup && owner && !owner->hints.enabled;
+        if (modal == w.modal) return;
+        w.modal = modal;
+        x11::set_modal(w.sdl, modal);
+    }
     // Where to ask SDL to put a window that is not mapped for its surface
     // to be at (x, y): a window manager puts the frame, not the window, at
     // the position a window is mapped with, and SDL takes the frame into
@@ -138,10 +182,12 @@ private:
     void read_frame(NativeWindow& w);
     FrameMetrics guessed_frame(bool sizable) const;
     bool translate(const SDL_Event& e, Event& out);
+
     bool translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out);
 
     int m_zoom;
     std::map<NativeId, NativeWindow> m_windows;  // keyed by SDL's window id
+    std::string m_clipboard;  // UTF-8, as set or read last
     // The frame last seen on a window that is not sizable [0] and one that is [1].
     struct SeenFrame {
         bool known = false;
@@ -177,20 +223,35 @@ bool typed_with_altgr(const SDL_Keysym& key, const std::string& text) {
 
 // The desktop shows the icon where the mask is 0, as DrawIcon paints it, and
 // its own background where the mask is set; without a mask all of it.
-void set_icon(SDL_Window* sdl, const gdi::Surface& picture, const gdi::Surface* mask) {
-    const int w = picture.width(), h = picture.height();
-    const bool masked = mask && mask->width() == w && mask->height() == h;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
-        for (int x = 0; x < w; ++x) {
+x11::IconPixels icon_pixels(const gdi::Surface& picture, const gdi::Surface* mask) {
+    x11::IconPixels out{picture.width(), picture.height(), {}};
+    const bool masked = mask && mask->width() == out.width && mask->height() == out.height;
+    out.argb.reserve(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
             bool clear = masked && mask->pixel(x, y) != 0;
-            row[x] = clear ? 0 : (0xFF000000u | picture.pixel(x, y));
+            out.argb.push_back(clear ? 0 : (0xFF000000u | picture.pixel(x, y)));
         }
+    return out;
+}
+
+// SDL takes one size; on X11 the desktop gets every size there is.
+void set_icon(SDL_Window* sdl, const WindowSpec& spec) {
+    x11::IconPixels main = icon_pixels(*spec.icon, spec.icon_mask);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(main.argb.data(), main.width, main.height, 32,
+                                                           main.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(sdl, icon);
+        SDL_FreeSurface(icon);
     }
-    SDL_SetWindowIcon(sdl, icon);
-    SDL_FreeSurface(icon);
+    if (spec.icon_sizes.empty()) return;
+    std::vector<x11::IconPixels> sizes{std::move(main)};
+    for (const IconImage& image : spec.icon_sizes)
+        if (image.picture && image.picture->width() > 0 && image.picture->height() > 0)
+            sizes.push_back(icon_pixels(*image.picture, image.mask));
+    std::sort(sizes.begin(), sizes.end(),
+              [](const x11::IconPixels& a, const x11::IconPixels& b) { return a.width < b.width; });
+    x11::set_icons(sdl, sizes);
 }
 
 NativeId SdlBackend::create_window(const WindowSpec& spec) {
@@ -217,11 +278,12 @@ NativeId SdlBackend::create_window(const WindowSpec& spec) {
         made.hints.resizable = spec.resizable && !spec.dialog;
         made.hints.minimize = spec.minimize_box;
         made.hints.maximize = spec.maximize_box;
-        made.hints.close = spec.system_menu;
+        made.hints.close = made.hints.system_menu = spec.system_menu;
         x11::set_frame_hints(sdl, made.hints);
+        update_modal(made);
     }
 
-    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, *spec.icon, spec.icon_mask);
+    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, spec);
     // The owner hint keeps a dialog above its owner; modality itself is the
     // window manager's job, since desktops treat the hint loosely.
     if (NativeWindow* owner = find(spec.owner); owner && !spec.popup) SDL_SetWindowModalFor(sdl, owner->sdl);
@@ -272,6 +334,9 @@ void SdlBackend::show(NativeId id, ShowState state) {
     // desktop without a window manager, and on the way report the keys
     // still held as released and pressed again, an Alt press that ends the menu.
     if (w->popup && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && x11::show_without_focus(w->sdl)) return;
+    // SDL rewrites the state of a window it has not mapped when it changes
+    // one of its own (maximised): the window manager must find it modal.
+    if (w->modal && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN)) x11::set_modal(w->sdl, true);
     SDL_ShowWindow(w->sdl);
     if (state == ShowState::maximized)
         SDL_MaximizeWindow(w->sdl);

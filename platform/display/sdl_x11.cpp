@@ -8,9 +8,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -42,11 +44,12 @@ struct Xlib {
     decltype(&::XChangeProperty) change_property = nullptr;
     decltype(&::XSetIOErrorHandler) set_io_error_handler = nullptr;
     decltype(&::XSetErrorHandler) set_error_handler = nullptr;
+    decltype(&::XSendEvent) send_event = nullptr;
 
     bool loaded() const {
         return open_display && close_display && resources && intern_atom && get_property && free && map_raised && peek_if_event &&
                events_queued && bell && flush && change_property && set_io_error_handler &&
-               set_error_handler;
+               set_error_handler && send_event;
     }
 };
 
@@ -77,6 +80,7 @@ const Xlib* xlib() {
     bind(library, x.change_property, "XChangeProperty");
     bind(library, x.set_io_error_handler, "XSetIOErrorHandler");
     bind(library, x.set_error_handler, "XSetErrorHandler");
+    bind(library, x.send_event, "XSendEvent");
     // The handle stays open: the pointers must outlive this call.
     return x.loaded() ? &x : nullptr;
 }
@@ -201,11 +205,12 @@ bool wait_for_server(SDL_Window* window, int milliseconds) {
     const Xlib* x = xlib();
     Display* d = x ? display_of(window) : nullptr;
     if (!d) return false;
-    // Events that Xlib read while waiting for a reply are already off the
-    // connection: they are there to be pumped, not waited for.
-    if (x->events_queued(d, QueuedAlready) > 0) return true;
+    // Requests still in Xlib's buffer go out first, or the server would
+    // never answer them. Events that Xlib read while waiting for a reply
+    // (or that are on the connection now) are there to be pumped, not waited for.
+    if (x->events_queued(d, QueuedAfterFlush) > 0) return true;
     pollfd server{ConnectionNumber(d), POLLIN, 0};
-    poll_with_source(server, milliseconds);
+    poll_with_source(server, milliseconds < 0 ? -1 : milliseconds);
     return true;
 }
 
@@ -242,10 +247,8 @@ bool set_frame_hints(SDL_Window* window, const FrameHints& hints) {
         functions |= func_maximize;
         decorations |= deco_maximize;
     }
-    if (hints.close) {
-        functions |= func_close;
-        decorations |= deco_menu;
-    }
+    if (hints.system_menu) decorations |= deco_menu;
+    if (hints.close) functions |= func_close;
     // As on Windows, a disabled window's frame does nothing: no moving,
     // sizing, minimising or closing while its modal dialog is up.
     if (!hints.enabled) functions = 0;
@@ -256,32 +259,101 @@ bool set_frame_hints(SDL_Window* window, const FrameHints& hints) {
     return true;
 }
 
+namespace {
+
+// The atoms of a window's _NET_WM_STATE as it stands; false when it has none.
+bool net_wm_state(const Xlib& x, Display* d, ::Window w, Atom property, std::vector<Atom>& atoms) {
+    atoms.clear();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = x.get_property(d, w, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                     Success &&
+                 type == XA_ATOM && format == 32;
+    if (found) {
+        const long* items = reinterpret_cast<const long*>(data);  // Xlib's 32-bit items are longs
+        for (unsigned long i = 0; i < count; ++i) atoms.push_back(static_cast<Atom>(items[i]));
+    }
+    if (data) x.free(data);
+    return found;
+}
+
+}  // namespace
+
+bool set_modal(SDL_Window* window, bool modal) {
+    const Xlib* x = xlib();
+    SDL_SysWMinfo info;
+    if (!x || !x11_info(window, info)) return false;
+    Display* d = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    Atom state = x->intern_atom(d, "_NET_WM_STATE", False);
+    Atom modal_atom = x->intern_atom(d, "_NET_WM_STATE_MODAL", False);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && window_manager_running(window)) {
+        // A mapped window's state is the window manager's to keep: it is asked.
+        enum : long { remove = 0, add = 1 };
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = state;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = modal ? add : remove;
+        e.xclient.data.l[1] = static_cast<long>(modal_atom);
+        e.xclient.data.l[2] = 0;
+        e.xclient.data.l[3] = 1;  // from an application
+        x->send_event(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        // Not mapped (or no one to ask): the property itself, which a window
+        // manager reads as it maps the window.
+        std::vector<Atom> atoms;
+        net_wm_state(*x, d, w, state, atoms);
+        bool had = std::find(atoms.begin(), atoms.end(), modal_atom) != atoms.end();
+        if (had == modal) return true;
+        if (modal) atoms.push_back(modal_atom);
+        else atoms.erase(std::remove(atoms.begin(), atoms.end(), modal_atom), atoms.end());
+        std::vector<long> items(atoms.begin(), atoms.end());
+        x->change_property(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(items.data()),
+                           static_cast<int>(items.size()));
+    }
+    x->flush(d);
+    return true;
+}
+
+bool set_icons(SDL_Window* window, const std::vector<IconPixels>& sizes) {
+    const Xlib* x = xlib();
+    SDL_SysWMinfo info;
+    if (!x || !x11_info(window, info) || sizes.empty()) return false;
+    // Width, height, then the pixels, for each size; Xlib's 32-bit items are longs.
+    std::vector<long> items;
+    for (const IconPixels& size : sizes) {
+        items.push_back(size.width);
+        items.push_back(size.height);
+        items.insert(items.end(), size.argb.begin(), size.argb.end());
+    }
+    Display* d = info.info.x11.display;
+    x->change_property(d, info.info.x11.window, x->intern_atom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                       PropModeReplace, reinterpret_cast<unsigned char*>(items.data()), static_cast<int>(items.size()));
+    x->flush(d);
+    return true;
+}
+
 DesktopState desktop_state(SDL_Window* window) {
     const Xlib* x = xlib();
     SDL_SysWMinfo info;
     if (!x || !x11_info(window, info) || !window_manager_running(window)) return DesktopState::unknown;
     Display* d = info.info.x11.display;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (x->get_property(d, info.info.x11.window, x->intern_atom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                        &type, &format, &count, &after, &data) != Success || type != XA_ATOM || format != 32) {
-        if (data) x->free(data);
+    std::vector<Atom> atoms;
+    if (!net_wm_state(*x, d, info.info.x11.window, x->intern_atom(d, "_NET_WM_STATE", False), atoms))
         return DesktopState::unknown;
-    }
     Atom hidden = x->intern_atom(d, "_NET_WM_STATE_HIDDEN", False);
     Atom vertical = x->intern_atom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
     Atom horizontal = x->intern_atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
     bool is_hidden = false, is_vertical = false, is_horizontal = false;
-    const long* atoms = reinterpret_cast<const long*>(data);  // Xlib's 32-bit items are longs
-    for (unsigned long i = 0; i < count; ++i) {
-        Atom a = static_cast<Atom>(atoms[i]);
+    for (Atom a : atoms) {
         is_hidden |= a == hidden;
         is_vertical |= a == vertical;
         is_horizontal |= a == horizontal;
     }
-    if (data) x->free(data);
     if (is_hidden) return DesktopState::minimized;
     return is_vertical && is_horizontal ? DesktopState::maximized : DesktopState::normal;
 }
@@ -304,6 +376,8 @@ void handle_server_errors() {}
 float desktop_dpi(float fallback) { return fallback; }
 bool ring_bell(SDL_Window*) { return false; }
 bool set_frame_hints(SDL_Window*, const FrameHints&) { return false; }
+bool set_modal(SDL_Window*, bool) { return false; }
+bool set_icons(SDL_Window*, const std::vector<IconPixels>&) { return false; }
 DesktopState desktop_state(SDL_Window*) { return DesktopState::unknown; }
 
 #endif

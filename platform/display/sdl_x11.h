@@ -3,6 +3,9 @@
 // a neutral value when SDL does not run on X11.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct SDL_Window;
 
 namespace display::x11 {
@@ -24,9 +27,9 @@ bool show_without_focus(SDL_Window* window);
 // server no longer ends it; nothing at all when not on X11.
 void handle_server_errors();
 
-// Waits up to `milliseconds` until the X server has something for the
-// display of `window` (SDL_PumpEvents takes it), or a signal arrives. False,
-// at once, when not on X11.
+// Waits up to `milliseconds` (-1: for as long as it takes) until the X
+// server has something for the display of `window` (SDL_PumpEvents takes
+// it), or a signal arrives. False, at once, when not on X11.
 bool wait_for_server(SDL_Window* window, int milliseconds);
 
 // What the window manager may do with a window and what its frame shows,
@@ -37,7 +40,8 @@ struct FrameHints {
     bool resizable = false;
     bool minimize = false;
     bool maximize = false;
-    bool close = false;     // the system menu's Close
+    bool system_menu = false;  // the box of the system menu (the window menu)
+    bool close = false;     // the system menu's Close, and not grey
     bool enabled = true;    // a disabled window lets the desktop do nothing with it
 };
 
@@ -45,6 +49,23 @@ struct FrameHints {
 // mapped, so that the window manager frames it right from the start, and
 // again whenever its enabled state changes. False when not on X11.
 bool set_frame_hints(SDL_Window* window, const FrameHints& hints);
+
+// Adds or removes _NET_WM_STATE_MODAL: a window not yet mapped carries it
+// in its property, which the window manager reads as it maps the window; for
+// a mapped one the window manager is asked, as it keeps the property then.
+// False when not on X11.
+bool set_modal(SDL_Window* window, bool modal);
+
+// One size of a window's icon: ARGB pixels, row by row.
+struct IconPixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// Offers the desktop every size of the window's icon (_NET_WM_ICON), so
+// that it picks the one drawn for the size it shows rather than shrinking
+// one. False when not on X11.
+bool set_icons(SDL_Window* window, const std::vector<IconPixels>& sizes);
 
 // The state the window manager gives `window` (_NET_WM_STATE), which SDL's
 // own events do not always follow (a maximised window restored from its

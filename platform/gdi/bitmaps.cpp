@@ -53,10 +53,36 @@ const Surface* bitmap_surface(HBITMAP bitmap) {
     return o ? o->surface.get() : nullptr;
 }
 
+namespace {
+
+// Over white paper: where the mask is white and the image black the page
+// shows through; elsewhere the image, inverted where the mask is white.
+void draw_masked_on_target(const Canvas& c, const Box& box, const Surface& image, const Surface& mask) {
+    Box vis = box.intersect(c.target_clip);
+    if (vis.empty()) return;
+    Surface out(vis.right - vis.left, vis.bottom - vis.top, 0);
+    for (int row = vis.top; row < vis.bottom; ++row) {
+        const uint32_t* img = image.row(row - box.top);
+        const uint32_t* msk = mask.row(row - box.top);
+        uint32_t* dst = out.row(row - vis.top);
+        for (int col = vis.left; col < vis.right; ++col) {
+            uint32_t m = msk[col - box.left] & 0x00FFFFFF, i = img[col - box.left] & 0x00FFFFFF;
+            dst[col - vis.left] = m == paper && i == 0 ? 0 : 0xFF000000u | ((paper & m) ^ i);
+        }
+    }
+    c.target->draw_image(vis, out, true, vis);
+}
+
+}  // namespace
+
 BOOL draw_masked(HDC hdc, int x, int y, const Surface& image, const Surface& mask) {
     Canvas c = canvas_of(hdc);
     if (!c || image.width() != mask.width() || image.height() != mask.height()) return FALSE;
     Box box{x + c.dx, y + c.dy, x + c.dx + image.width(), y + c.dy + image.height()};
+    if (c.target) {
+        draw_masked_on_target(c, box, image, mask);
+        return TRUE;
+    }
     Box vis = box.intersect(c.clip);
     for (int row = vis.top; row < vis.bottom; ++row) {
         const uint32_t* img = image.row(row - box.top);

@@ -43,6 +43,17 @@ void pattern_fill(Surface& s, const Box& box, unsigned code, uint32_t pattern) {
     }
 }
 
+// The same on a drawing target, over white paper: one colour, or nothing
+// where the operation leaves the destination as it is.
+void pattern_fill(const Canvas& c, const Box& box, unsigned code, uint32_t pattern) {
+    if (!c.target) {
+        pattern_fill(*c.surface, box.intersect(c.clip), code, pattern);
+        return;
+    }
+    if (code == 0xAA) return;
+    c.fill(box, rop3(code, pattern, 0, paper));
+}
+
 bool pattern_of(const Dc& dc, unsigned code, uint32_t& pattern) {
     const Object& brush = brush_of(dc);
     pattern = pixel_from_colorref(brush.colour);
@@ -92,6 +103,49 @@ std::vector<int> sample_map(int first, int last, int dst_len, int src_origin, in
     return map;
 }
 
+struct Transfer {
+    int x, y, width, height;  // the destination box, logical
+    int src_x, src_y, src_width, src_height;
+    unsigned code;
+    uint32_t pattern;
+};
+
+void transfer(const Canvas& d, const Canvas& s, const Transfer& t);
+
+// On a drawing target the destination's part becomes an image. A plain
+// copy that stretches a part of its source lying inside it goes as the
+// source's own pixels, stretched by the target; anything else is drawn
+// over white paper as on any surface and put on the page as it is.
+void transfer_to_target(const Canvas& d, const Canvas& s, const Transfer& t) {
+    Box dest = d.to_device(t.x, t.y, t.x + t.width, t.y + t.height);
+    Box vis = dest.intersect(d.target_clip);
+    if (vis.empty()) return;
+    Box part{t.src_x + s.dx, t.src_y + s.dy, t.src_x + s.dx + t.src_width, t.src_y + s.dy + t.src_height};
+    bool stretched = t.width != t.src_width || t.height != t.src_height;
+    Box in_source = part.intersect(bounds_of(*s.surface));
+    bool whole = !part.empty() && in_source.left == part.left && in_source.top == part.top &&
+                 in_source.right == part.right && in_source.bottom == part.bottom;
+    if (stretched && whole && t.code == op_srccopy && conversion(*d.dc, *s.dc).mode == Convert::Mode::none) {
+        Surface pixels(t.src_width, t.src_height);
+        for (int row = 0; row < t.src_height; ++row) {
+            const uint32_t* from = s.surface->row(part.top + row) + part.left;
+            std::copy(from, from + t.src_width, pixels.row(row));
+        }
+        d.target->draw_image(dest, pixels, false, d.target_clip);
+        return;
+    }
+    if (static_cast<long long>(vis.right - vis.left) * (vis.bottom - vis.top) > max_bitmap_pixels) return;
+    Surface image(vis.right - vis.left, vis.bottom - vis.top, paper);
+    Canvas scratch = d;
+    scratch.target = nullptr;
+    scratch.surface = &image;
+    scratch.clip = bounds_of(image);
+    scratch.dx = d.dx - vis.left;
+    scratch.dy = d.dy - vis.top;
+    transfer(scratch, s, t);
+    d.target->draw_image(vis, image, false, vis);
+}
+
 BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, int src_width,
              int src_height, DWORD rop) {
     Canvas d = canvas_of(dest);
@@ -100,14 +154,29 @@ BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, 
     uint32_t pattern = 0;
     bool paint = pattern_of(*d.dc, code, pattern);
     Box box = d.to_device(x, y, x + width, y + height);
-    Box vis = box.intersect(d.clip);
     if (!uses_source(code)) {
-        if (paint && !vis.empty()) pattern_fill(*d.surface, vis, code, pattern);
+        if (paint) pattern_fill(d, box, code, pattern);
         return TRUE;
     }
     Canvas s = canvas_of(src);
     if (!s || src_width < 0 || src_height < 0) return FALSE;
-    if (vis.empty() || src_width == 0 || src_height == 0 || !paint) return TRUE;
+    if (src_width == 0 || src_height == 0 || !paint) return TRUE;
+    Transfer t{x, y, width, height, src_x, src_y, src_width, src_height, code, pattern};
+    if (d.target)
+        transfer_to_target(d, s, t);
+    else
+        transfer(d, s, t);
+    return TRUE;
+}
+
+void transfer(const Canvas& d, const Canvas& s, const Transfer& t) {
+    const int x = t.x, y = t.y, width = t.width, height = t.height;
+    const int src_x = t.src_x, src_y = t.src_y, src_width = t.src_width, src_height = t.src_height;
+    const unsigned code = t.code;
+    const uint32_t pattern = t.pattern;
+    Box box = d.to_device(x, y, x + width, y + height);
+    Box vis = box.intersect(d.clip);
+    if (vis.empty()) return;
 
     std::vector<int> xs = sample_map(vis.left - box.left, vis.right - box.left, width, src_x + s.dx, src_width,
                                      s.surface->width());
@@ -150,7 +219,6 @@ BOOL stretch(HDC dest, int x, int y, int width, int height, HDC src, int src_x, 
             dst_row[i] = plain ? v : rop3(code, pattern, v, dst_row[i]);
         }
     }
-    return TRUE;
 }
 
 }  // namespace
@@ -165,7 +233,7 @@ BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD 
     if (bottom < top) std::swap(top, bottom);
     uint32_t pattern = 0;
     if (!pattern_of(*c.dc, code, pattern)) return TRUE;
-    pattern_fill(*c.surface, c.to_device(left, top, right, bottom).intersect(c.clip), code, pattern);
+    pattern_fill(c, c.to_device(left, top, right, bottom), code, pattern);
     return TRUE;
 }
 

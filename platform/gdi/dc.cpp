@@ -125,11 +125,41 @@ Canvas canvas_of(HDC hdc) {
     if (c.dc->kind == DcKind::printer && c.dc->device) {
         c.band_x = c.dc->device->band_left();
         c.band_y = c.dc->device->band_top();
+        c.target = c.dc->device->drawing_target();
+        if (c.target) c.target_clip = c.dc->state.clip.intersect(c.target->bounds());
     }
     c.clip = c.dc->state.clip.offset(-c.band_x, -c.band_y).intersect(bounds_of(*c.surface));
     c.dx = c.dc->origin_x + c.dc->state.viewport_x - c.band_x;
     c.dy = c.dc->origin_y + c.dc->state.viewport_y - c.band_y;
     return c;
+}
+
+void Canvas::fill(const Box* boxes, int count, uint32_t pixel, int rop2) const {
+    if (!target) {
+        for (int i = 0; i < count; ++i) fill_box(*surface, boxes[i].intersect(clip), pixel, rop2);
+        return;
+    }
+    uint32_t colour = 0;
+    if (!mix_on_paper(rop2, pixel, colour)) return;
+    Box visible[8];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        Box b = boxes[i].intersect(target_clip);
+        if (b.empty()) continue;
+        visible[n++] = b;
+        if (n == 8) {
+            target->fill_boxes(visible, n, colour);
+            n = 0;
+        }
+    }
+    if (n) target->fill_boxes(visible, n, colour);
+}
+
+void Canvas::invert(const Box& box) const {
+    if (target)
+        fill(box, 0, rop2_copy);
+    else
+        invert_box(*surface, box.intersect(clip));
 }
 
 const Object& pen_of(const Dc& dc) {

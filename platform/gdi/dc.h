@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/drawing_target.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/win16.h"
@@ -24,6 +25,9 @@ public:
     // Where drawing goes now (the page, or the current band), or null when
     // nothing is to be drawn (between pages, after an abort).
     virtual Surface* surface() = 0;
+    // A device that keeps shapes as shapes (a PDF page) takes the drawing
+    // calls here instead, and then has no surface; null between pages.
+    virtual DrawingTarget* drawing_target() { return nullptr; }
     // The device pixel of the surface's top-left corner: a band's corner
     // on the page, (0, 0) for a whole page.
     virtual int band_left() { return 0; }
@@ -80,14 +84,25 @@ bool object_selected(HGDIOBJ object, HDC except = 0);
 // A DC ready to draw: its surface, the clip within it (surface pixels)
 // and the offset from logical coordinates to surface pixels. For a band of
 // a printer page, surface pixels are device pixels less the band's corner.
+// On a drawing target the surface is empty (so that code that only knows
+// pixels draws nothing), and `target_clip` is the clip on the target's page.
 struct Canvas {
     Dc* dc = nullptr;
     Surface* surface = nullptr;
     Box clip;
     int dx = 0, dy = 0;
     int band_x = 0, band_y = 0;
+    DrawingTarget* target = nullptr;
+    Box target_clip;
 
     explicit operator bool() const { return surface != nullptr; }
+    // Fills a box of surface (or target) pixels, clipped here, with
+    // `pixel` mixed by `rop2`; `count` boxes that do not overlap are
+    // one shape on a target.
+    void fill(const Box& box, uint32_t pixel, int rop2 = rop2_copy) const { fill(&box, 1, pixel, rop2); }
+    void fill(const Box* boxes, int count, uint32_t pixel, int rop2 = rop2_copy) const;
+    // Inverts a box: on a target, the white paper turns black.
+    void invert(const Box& box) const;
     Box to_device(int left, int top, int right, int bottom) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
     }

@@ -139,7 +139,8 @@ int IntersectClipRect(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t
     if (box.empty()) box = {0, 0, 0, 0};
     DcState& s = c.dc->state;
     s.clip = s.clip.intersect(box);
-    Box visible = s.clip.offset(-c.band_x, -c.band_y).intersect(bounds_of(*c.surface));
+    Box visible = c.target ? s.clip.intersect(c.target->bounds())
+                           : s.clip.offset(-c.band_x, -c.band_y).intersect(bounds_of(*c.surface));
     return visible.empty() ? region_null : region_simple;
 }
 

@@ -3,6 +3,8 @@
 // file is refused, never read past its end.
 #include "platform/gdi/dib.h"
 
+#include <algorithm>
+
 #include "platform/gdi/objects.h"
 
 namespace gdi {
@@ -133,14 +135,22 @@ bool decode_bmp(const uint8_t* bytes, size_t size, Surface& out) {
 }
 
 // The icon directory (reserved 0, type 1 for icons or 2 for cursors, a
-// count) is followed by 16-byte entries; the first entry's image is a
-// DIB whose stored height covers the colour rows and the AND mask.
-bool decode_ico(const uint8_t* bytes, size_t size, Surface& out, Surface& mask) {
-    constexpr size_t dir_size = 6, entry_size = 16;
-    if (!bytes || size < dir_size + entry_size) return false;
+// count) is followed by 16-byte entries; each entry's image is a DIB whose
+// stored height covers the colour rows and the AND mask.
+constexpr size_t ico_dir_size = 6, ico_entry_size = 16;
+
+int ico_image_count(const uint8_t* bytes, size_t size) {
+    if (!bytes || size < ico_dir_size + ico_entry_size) return 0;
     uint16_t type = u16(bytes + 2);
-    if (u16(bytes) != 0 || (type != 1 && type != 2) || u16(bytes + 4) == 0) return false;
-    const uint8_t* entry = bytes + dir_size;
+    if (u16(bytes) != 0 || (type != 1 && type != 2)) return 0;
+    size_t count = u16(bytes + 4);
+    // Only the entries that are all there count.
+    return static_cast<int>(std::min(count, (size - ico_dir_size) / ico_entry_size));
+}
+
+bool decode_ico(const uint8_t* bytes, size_t size, Surface& out, Surface& mask, int index) {
+    if (index < 0 || index >= ico_image_count(bytes, size)) return false;
+    const uint8_t* entry = bytes + ico_dir_size + static_cast<size_t>(index) * ico_entry_size;
     size_t length = u32(entry + 8), offset = u32(entry + 12);
     if (offset > size || length > size - offset) return false;
     const uint8_t* image = bytes + offset;

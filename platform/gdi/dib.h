@@ -1,5 +1,5 @@
 // Reading the device-independent bitmaps of resources: .bmp files (1, 4, 8
-// and 24 bits per pixel, uncompressed) and .ico files (the first image).
+// and 24 bits per pixel, uncompressed) and .ico files (any of their images).
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,12 @@ namespace gdi {
 // Never reads outside `bytes`.
 bool decode_bmp(const uint8_t* bytes, size_t size, Surface& out);
 
-// As decode_bmp for the first image of an icon; `mask` gets the same size,
-// with 0x00FFFFFF where the icon is transparent and 0 where it is opaque.
-bool decode_ico(const uint8_t* bytes, size_t size, Surface& out, Surface& mask);
+// As decode_bmp for image `index` of an icon (0, the first, unless asked);
+// `mask` gets the same size, with 0x00FFFFFF where the icon is transparent
+// and 0 where it is opaque.
+bool decode_ico(const uint8_t* bytes, size_t size, Surface& out, Surface& mask, int index = 0);
+
+// How many images an icon file holds; 0 when it is no icon file.
+int ico_image_count(const uint8_t* bytes, size_t size);
 
 }  // namespace gdi

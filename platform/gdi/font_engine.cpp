@@ -54,7 +54,9 @@ const char* family_name(FaceFamily f) { return files_of(f).family; }
 // of them (by character or cell height) gets the original cell: height,
 // ascent, internal leading and tmAveCharWidth (the width of an 'x' in
 // those fonts); the outline face is drawn at `ppem`, the size whose
-// advances give the original's dialog base units.
+// advances give the original's dialog base units. Their glyphs are drawn
+// as those raster fonts drew them: each inside its own advance with the
+// last column blank, so that neighbours never touch.
 struct RasterSize {
     FaceFamily family;
     bool bold;
@@ -212,8 +214,9 @@ public:
     // Throws nothing; `ok()` tells whether the file could be used.
     FreeTypeFace(const std::string& path, FaceFamily family, bool embolden, bool slant, int height,
                  const RasterSize* raster)
-        : m_embolden(embolden), m_slant(slant) {
+        : m_embolden(embolden), m_slant(slant), m_raster(raster != nullptr) {
         m_family = family;
+        m_leaves_gap = m_raster;
         if (!library() || FT_New_Face(library(), path.c_str(), 0, &m_face) != 0) {
             m_face = nullptr;
             return;
@@ -263,7 +266,8 @@ private:
             m_ascent = round_int(win_ascent * ppem / upem);
             m_descent = round_int(win_descent * ppem / upem);
         }
-        FT_Set_Char_Size(m_face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
+        m_char_size = static_cast<FT_F26Dot6>(std::lround(ppem * 64));
+        FT_Set_Char_Size(m_face, 0, m_char_size, 72, 72);
         m_internal_leading = std::max(0, m_ascent + m_descent - round_int(ppem));
         double hhea_gap = 0;
         const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
@@ -299,29 +303,103 @@ private:
     int advance_of_slot() const { return static_cast<int>((m_face->glyph->advance.x + 32) >> 6); }
 
     std::unique_ptr<Glyph> render(uint8_t c) const {
+        if (m_raster) return render_in_advance(c);
         auto g = std::make_unique<Glyph>();
         if (!load(c) || FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_MONO) != 0) return g;
+        copy_bitmap(*g);
+        return g;
+    }
+
+    // A glyph of the raster sizes: drawn by FreeType's own hinter, which
+    // at these sizes gives the even stems and round bowls of a screen font
+    // where the face's bytecode gives lopsided ones; a glyph whose ink is
+    // one column too wide for its advance less one column loses an edge
+    // column that holds a single pixel (the end of a crossbar or a tail),
+    // and one still too wide is drawn again narrower (in quarter pixels of
+    // horizontal size, the height unchanged) until it fits; then it is
+    // moved inside the advance. The advance itself, and so every text
+    // extent, stays the one measured in set_size.
+    std::unique_ptr<Glyph> render_in_advance(uint8_t c) const {
+        auto g = std::make_unique<Glyph>();
+        const int room = m_advances[c] - 1;
+        const FT_F26Dot6 size = m_char_size;
+        for (FT_F26Dot6 width = size; width >= size / 2; width -= 16) {
+            FT_Set_Char_Size(m_face, width, size, 72, 72);
+            FT_UInt index = FT_Get_Char_Index(m_face, codepages::ansi_to_unicode(c));
+            bool loaded = FT_Load_Glyph(m_face, index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_MONO) == 0;
+            if (loaded && m_embolden) FT_GlyphSlot_Embolden(m_face->glyph);
+            if (!loaded || FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_MONO) != 0) {
+                *g = Glyph{};
+                break;
+            }
+            copy_bitmap(*g);
+            trim_blank_columns(*g);
+            if (width == size && g->width == room + 1) drop_lone_pixel_column(*g);
+            if (g->width <= room || room < 1) break;
+        }
+        FT_Set_Char_Size(m_face, 0, size, 72, 72);
+        if (g->width > 0 && room >= 1) g->left = std::max(0, std::min(g->left, room - g->width));
+        return g;
+    }
+
+    static int ink_in_column(const Glyph& g, int x) {
+        int n = 0;
+        for (int y = 0; y < g.rows; ++y) n += g.coverage[static_cast<size_t>(y) * g.width + x] != 0;
+        return n;
+    }
+
+    static void trim_blank_columns(Glyph& g) {
+        int first = 0, last = g.width;
+        while (first < last && ink_in_column(g, first) == 0) ++first;
+        while (last > first && ink_in_column(g, last - 1) == 0) --last;
+        keep_columns(g, first, last);
+    }
+
+    // Of the two edge columns, the one with a single pixel goes (the
+    // left one when both have one).
+    static void drop_lone_pixel_column(Glyph& g) {
+        if (g.width < 2) return;
+        if (ink_in_column(g, 0) == 1) keep_columns(g, 1, g.width);
+        else if (ink_in_column(g, g.width - 1) == 1) keep_columns(g, 0, g.width - 1);
+    }
+
+    static void keep_columns(Glyph& g, int first, int last) {
+        if (first == 0 && last == g.width) return;
+        std::vector<uint8_t> kept;
+        kept.reserve(static_cast<size_t>(last - first) * g.rows);
+        for (int y = 0; y < g.rows; ++y) {
+            auto row = g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width;
+            kept.insert(kept.end(), row + first, row + last);
+        }
+        g.coverage = std::move(kept);
+        g.left += first;
+        g.width = last - first;
+        if (g.width == 0) g.rows = 0;
+    }
+
+    void copy_bitmap(Glyph& g) const {
         const FT_Bitmap& bm = m_face->glyph->bitmap;
-        g->left = m_face->glyph->bitmap_left;
-        g->top = m_face->glyph->bitmap_top;
-        g->width = static_cast<int>(bm.width);
-        g->rows = static_cast<int>(bm.rows);
-        g->coverage.assign(static_cast<size_t>(g->width) * g->rows, 0);
-        for (int y = 0; y < g->rows; ++y) {
+        g.left = m_face->glyph->bitmap_left;
+        g.top = m_face->glyph->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.rows = static_cast<int>(bm.rows);
+        g.coverage.assign(static_cast<size_t>(g.width) * g.rows, 0);
+        for (int y = 0; y < g.rows; ++y) {
             const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-            uint8_t* dst = g->coverage.data() + static_cast<size_t>(y) * g->width;
+            uint8_t* dst = g.coverage.data() + static_cast<size_t>(y) * g.width;
             if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                std::memcpy(dst, src, static_cast<size_t>(g->width));
+                std::memcpy(dst, src, static_cast<size_t>(g.width));
             } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                for (int x = 0; x < g->width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
             }
         }
-        return g;
     }
 
     FT_Face m_face = nullptr;
     bool m_embolden = false;
     bool m_slant = false;
+    FT_F26Dot6 m_char_size = 0;
+    bool m_raster = false;  // one of the raster sizes: every glyph inside its advance
     bool m_ok = false;
     mutable std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
 };

@@ -67,6 +67,9 @@ public:
     int strikeout_offset() const { return m_strikeout_offset; }
 
     int advance(uint8_t c) const { return m_advances[c]; }
+    // True for the raster sizes, whose glyphs leave the last column of
+    // their advance blank.
+    bool leaves_gap() const { return m_leaves_gap; }
     int text_width(const char* text, int count) const;
     virtual const Glyph& glyph(uint8_t c) const = 0;
 
@@ -79,6 +82,7 @@ protected:
     int m_internal_leading = 0, m_external_leading = 0;
     int m_ave_char_width = 1, m_max_char_width = 1;
     bool m_fixed_pitch = false;
+    bool m_leaves_gap = false;
     FaceFamily m_family = FaceFamily::sans;
     int m_underline_offset = 1, m_line_thickness = 1, m_strikeout_offset = 1;
     std::array<int, 256> m_advances{};

@@ -1,11 +1,14 @@
 // Pen and brush drawing with GDI's pixel rules: Rectangle and Ellipse
 // inside their right/bottom-exclusive box, lines without their last pixel,
-// single pixels. Everything is clipped to the DC's clip and its surface.
+// polygons, single pixels. Everything is clipped to the DC's clip and its
+// surface; on a drawing target the same pixels go there as shapes.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/paint.h"
 #include "platform/kernel/journal.h"
 
 using namespace gdi;
@@ -13,28 +16,6 @@ using namespace gdi;
 namespace {
 
 constexpr COLORREF clr_invalid = 0xFFFFFFFF;
-
-struct Paint {
-    bool pen = false;  // false for a PS_NULL pen
-    bool brush = false;  // false for a null brush
-    int pen_width = 1;
-    uint32_t pen_pixel = 0;
-    uint32_t brush_pixel = 0;
-    int rop2 = rop2_copy;
-};
-
-Paint paint_of(const Dc& dc) {
-    const Object& pen = pen_of(dc);
-    const Object& brush = brush_of(dc);
-    Paint p;
-    p.pen = pen.pen_style != PS_NULL;
-    p.pen_width = pen.pen_width;
-    p.pen_pixel = pixel_from_colorref(pen.colour);
-    p.brush = !brush.null_brush;
-    p.brush_pixel = pixel_from_colorref(brush.colour);
-    p.rop2 = dc.state.rop2;
-    return p;
-}
 
 // Windows normalises the corners; with a null pen the shape is one pixel
 // narrower and lower, since the outline it would have had is not drawn.
@@ -49,13 +30,61 @@ Box shape_box(const Canvas& c, int left, int top, int right, int bottom, bool pe
     return box;
 }
 
-void fill_clipped(const Canvas& c, const Box& box, uint32_t pixel, int rop2) {
-    fill_box(*c.surface, box.intersect(c.clip), pixel, rop2);
-}
-
 // A horizontal run of pixels [x0, x1] on row y.
 void run(const Canvas& c, int y, int x0, int x1, uint32_t pixel, int rop2) {
-    if (x1 >= x0) fill_clipped(c, {x0, y, x1 + 1, y + 1}, pixel, rop2);
+    if (x1 >= x0) c.fill({x0, y, x1 + 1, y + 1}, pixel, rop2);
+}
+
+// Bresenham from (px, py) to (ex, ey), device pixels, the end point
+// itself left out so that joined lines do not draw their corners twice.
+void line(const Canvas& c, int px, int py, int ex, int ey, const Paint& p) {
+    if (c.target) {
+        target_line(c, px, py, ex, ey, p);
+        return;
+    }
+    int dx = std::abs(ex - px), dy = -std::abs(ey - py);
+    int sx = px < ex ? 1 : -1, sy = py < ey ? 1 : -1;
+    int err = dx + dy;
+    int lo = -(p.pen_width - 1) / 2;
+    while (px != ex || py != ey) {
+        if (p.pen_width <= 1)
+            plot(*c.surface, c.clip, px, py, p.pen_pixel, p.rop2);
+        else
+            c.fill({px + lo, py + lo, px + lo + p.pen_width, py + lo + p.pen_width}, p.pen_pixel, p.rop2);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
+}
+
+// Row by row, the pixels whose centres lie between the outline's crossings
+// of the row's centre line, taken in pairs (even-odd).
+void fill_polygon_rows(const Canvas& c, const std::vector<PointF>& corners, uint32_t pixel, int rop2) {
+    double top = corners[0].y, bottom = top;
+    for (const PointF& q : corners) top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+    int first = std::max(static_cast<int>(std::floor(top)), c.clip.top);
+    int last = std::min(static_cast<int>(std::ceil(bottom)), c.clip.bottom);
+    std::vector<double> xs;
+    for (int y = first; y < last; ++y) {
+        double centre = y + 0.5;
+        xs.clear();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const PointF& a = corners[i];
+            const PointF& b = corners[(i + 1) % corners.size()];
+            if ((a.y <= centre) != (b.y <= centre)) xs.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            int x0 = static_cast<int>(std::ceil(xs[i] - 0.5)), x1 = static_cast<int>(std::ceil(xs[i + 1] - 0.5));
+            if (x1 > x0) c.fill({x0, y, x1, y + 1}, pixel, rop2);
+        }
+    }
 }
 
 }  // namespace
@@ -70,13 +99,13 @@ BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom
     Box box = shape_box(c, left, top, right, bottom, p.pen);
     if (box.empty()) return TRUE;
     if (!p.pen) {
-        if (p.brush) fill_clipped(c, box, p.brush_pixel, p.rop2);
+        if (p.brush) c.fill(box, p.brush_pixel, p.rop2);
         return TRUE;
     }
     // Outline and inside share no pixel, so when they have one colour the
     // whole box is one fill, whatever the pen mix.
     if (p.brush && p.brush_pixel == p.pen_pixel) {
-        fill_clipped(c, box, p.pen_pixel, p.rop2);
+        c.fill(box, p.pen_pixel, p.rop2);
         return TRUE;
     }
     int w = p.pen_width;
@@ -84,11 +113,20 @@ BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom
     int bottom_start = std::max(box.bottom - w, top_end);
     int left_end = std::min(box.left + w, box.right);
     int right_start = std::max(box.right - w, left_end);
-    fill_clipped(c, {box.left, box.top, box.right, top_end}, p.pen_pixel, p.rop2);
-    fill_clipped(c, {box.left, bottom_start, box.right, box.bottom}, p.pen_pixel, p.rop2);
-    fill_clipped(c, {box.left, top_end, left_end, bottom_start}, p.pen_pixel, p.rop2);
-    fill_clipped(c, {right_start, top_end, box.right, bottom_start}, p.pen_pixel, p.rop2);
-    if (p.brush) fill_clipped(c, {left_end, top_end, right_start, bottom_start}, p.brush_pixel, p.rop2);
+    const Box inside{left_end, top_end, right_start, bottom_start};
+    // On a target, where every mix is one colour, the inside may go over
+    // the whole box in the pen's colour: two fills instead of five.
+    if (c.target && p.brush) {
+        c.fill(box, p.pen_pixel, p.rop2);
+        c.fill(inside, p.brush_pixel, p.rop2);
+        return TRUE;
+    }
+    const Box outline[] = {{box.left, box.top, box.right, top_end},
+                           {box.left, bottom_start, box.right, box.bottom},
+                           {box.left, top_end, left_end, bottom_start},
+                           {right_start, top_end, box.right, bottom_start}};
+    c.fill(outline, 4, p.pen_pixel, p.rop2);
+    if (p.brush) c.fill(inside, p.brush_pixel, p.rop2);
     return TRUE;
 }
 
@@ -102,6 +140,10 @@ BOOL Ellipse(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom) 
     Paint p = paint_of(*c.dc);
     Box box = shape_box(c, left, top, right, bottom, p.pen);
     if (box.empty()) return TRUE;
+    if (c.target) {
+        target_ellipse(c, box, p);
+        return TRUE;
+    }
     int w = box.right - box.left, h = box.bottom - box.top;
     std::vector<int> x0(h), x1(h);
     for (int y = 0; y < h; ++y) {
@@ -144,8 +186,7 @@ DWORD MoveTo(HDC hdc, int16_t x, int16_t y) {
     return previous;
 }
 
-// Bresenham from the current position to (x, y), the end point itself
-// left out so that joined lines do not draw their corners twice.
+// From the current position to (x, y).
 BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
     JOURNAL("LineTo", hdc, x, y);
     Canvas c = canvas_of(hdc);
@@ -156,25 +197,29 @@ BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
     s.pos_x = x;
     s.pos_y = y;
     Paint p = paint_of(*c.dc);
+    if (p.pen) line(c, px, py, ex, ey, p);
+    return TRUE;
+}
+
+// The inside first, the pixels whose centres lie inside the outline with
+// the even-odd rule (ALTERNATE, Windows' default), then the outline with
+// the pen, edge by edge as LineTo draws them.
+BOOL Polygon(HDC hdc, const POINT* points, int16_t count) {
+    JOURNAL("Polygon", hdc, count);
+    Canvas c = canvas_of(hdc);
+    if (!c || !points || count < 2) return FALSE;
+    Paint p = paint_of(*c.dc);
+    std::vector<PointF> corners(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) corners[i] = {double(points[i].x + c.dx), double(points[i].y + c.dy)};
+    if (c.target)
+        target_polygon(c, corners.data(), count, p);
+    else if (p.brush)
+        fill_polygon_rows(c, corners, p.brush_pixel, p.rop2);
     if (!p.pen) return TRUE;
-    int dx = std::abs(ex - px), dy = -std::abs(ey - py);
-    int sx = px < ex ? 1 : -1, sy = py < ey ? 1 : -1;
-    int err = dx + dy;
-    int lo = -(p.pen_width - 1) / 2;
-    while (px != ex || py != ey) {
-        if (p.pen_width <= 1)
-            plot(*c.surface, c.clip, px, py, p.pen_pixel, p.rop2);
-        else
-            fill_clipped(c, {px + lo, py + lo, px + lo + p.pen_width, py + lo + p.pen_width}, p.pen_pixel, p.rop2);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
+    for (int i = 0; i < count; ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % count];
+        line(c, a.x + c.dx, a.y + c.dy, b.x + c.dx, b.y + c.dy, p);
     }
     return TRUE;
 }
@@ -183,6 +228,10 @@ BOOL LineTo(HDC hdc, int16_t x, int16_t y) {
 COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF colour) {
     JOURNAL("SetPixel", hdc, x, y, static_cast<long>(colour));
     Canvas c = canvas_of(hdc);
+    if (c && c.target && c.target_clip.contains(x + c.dx, y + c.dy)) {
+        c.fill(Box{x + c.dx, y + c.dy, x + c.dx + 1, y + c.dy + 1}, pixel_from_colorref(colour));
+        return colour & 0x00FFFFFF;
+    }
     if (!c || !c.clip.contains(x + c.dx, y + c.dy)) return clr_invalid;
     c.surface->row(y + c.dy)[x + c.dx] = pixel_from_colorref(colour);
     return colour & 0x00FFFFFF;

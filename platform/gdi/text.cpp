@@ -15,7 +15,7 @@ constexpr BYTE tmpf_vector = 0x02, tmpf_truetype = 0x04;
 constexpr BYTE ff_swiss = 0x20, ff_modern = 0x30;
 
 void fill_line(const Canvas& c, int x, int y, int width, int thickness, uint32_t pixel) {
-    fill_box(*c.surface, Box{x, y, x + width, y + thickness}.intersect(c.clip), pixel);
+    c.fill(Box{x, y, x + width, y + thickness}, pixel);
 }
 
 }  // namespace
@@ -55,8 +55,7 @@ BOOL text_out(HDC hdc, int x, int y, const char* text, int count) {
     int left = x + c.dx, top = y + c.dy;
     int width = face->text_width(text, count);
     if (s.bk_mode == OPAQUE)
-        fill_box(*c.surface, Box{left, top, left + width, top + face->height()}.intersect(c.clip),
-                 pixel_from_colorref(s.bk_colour));
+        c.fill(Box{left, top, left + width, top + face->height()}, pixel_from_colorref(s.bk_colour));
     uint32_t ink = pixel_from_colorref(s.text_colour);
     int baseline = top + face->ascent();
     face->draw(*c.surface, c.clip, left, baseline, text, count, ink);
@@ -107,6 +106,9 @@ void prefix_underline(HDC hdc, int x, int y, int width) {
     Canvas c = canvas_of(hdc);
     const FontFace* face = face_of(hdc);
     if (!c || !face) return;
+    // Under a raster font's glyph the line ends with its ink, not in the
+    // blank column that parts it from the next.
+    if (face->leaves_gap() && width > 1) --width;
     fill_line(c, x + c.dx, y + c.dy + face->ascent() + face->underline_offset(), width, face->line_thickness(),
               pixel_from_colorref(c.dc->state.text_colour));
 }

@@ -1,30 +1,15 @@
-// The task's table of open files, and putting replacements in place.
+// The task's table of open files, and finishing the replacements on close.
 #include "platform/kernel/dos_handles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace dos {
 namespace {
 
 int16_t after(int16_t handle) { return handle == INT16_MAX ? DosHandles::k_first : static_cast<int16_t>(handle + 1); }
-
-// The data on the disk, then the new name in its directory on the disk, so
-// that a crash leaves the old file or the whole new one.
-bool put_in_place(int fd, const Replacement& r) {
-    if (fsync(fd) != 0) return false;
-    if (renameat(r.directory, r.temporary.c_str(), r.directory, r.target.c_str()) != 0) return false;
-    fsync(r.directory);  // the rename is done; a directory that cannot be flushed changes nothing now
-    return true;
-}
-
-void give_up(const Replacement& r) {
-    unlinkat(r.directory, r.temporary.c_str(), 0);
-    close(r.directory);
-}
 
 }  // namespace
 
@@ -38,7 +23,7 @@ int16_t DosHandles::add(int fd, Replacement replacement) {
     while (m_files.count(m_next)) m_next = after(m_next);
     int16_t handle = m_next;
     m_next = after(m_next);
-    m_files.emplace(handle, OpenFile{fd, std::move(replacement), false});
+    m_files.emplace(handle, OpenFile{fd, std::move(replacement), false, 0});
     return handle;
 }
 
@@ -52,6 +37,17 @@ void DosHandles::mark_failed(int16_t handle) {
     if (it != m_files.end()) it->second.failed = true;
 }
 
+off_t DosHandles::new_end(int16_t handle) const {
+    auto it = m_files.find(handle);
+    return it != m_files.end() && it->second.replacement.in_place ? it->second.end : -1;
+}
+
+void DosHandles::note_end(int16_t handle, off_t position, bool cut) {
+    auto it = m_files.find(handle);
+    if (it == m_files.end()) return;
+    it->second.end = cut ? position : std::max(it->second.end, position);
+}
+
 bool DosHandles::close(int16_t handle) {
     auto it = m_files.find(handle);
     if (it == m_files.end()) return false;
@@ -59,75 +55,24 @@ bool DosHandles::close(int16_t handle) {
     m_files.erase(it);
     bool ok = true;
     if (file.replacement.active()) {
-        ok = !file.failed && put_in_place(file.fd, file.replacement);
-        if (ok) ::close(file.replacement.directory);
-        else give_up(file.replacement);
+        // A file written in place that failed is not cut: what was not
+        // written over yet is still the old file's.
+        ok = !file.failed && complete_replacement(file.fd, file.replacement, file.end);
+        if (!ok) abandon_replacement(file.replacement);
     }
     if (::close(file.fd) != 0 && errno != EINTR) ok = false;
     return ok;
 }
 
 // Files left open (a test that stops half way, the program ending) were
-// never finished: their old files stay.
+// never finished: their old files stay, or what is left of them in place.
 void DosHandles::close_all() {
     for (auto& [handle, file] : m_files) {
-        if (file.replacement.active()) give_up(file.replacement);
+        abandon_replacement(file.replacement);
         ::close(file.fd);
     }
     m_files.clear();
     m_next = k_first;
-}
-
-int create_replacement(const std::string& target, Replacement& r) {
-    size_t slash = target.rfind('/');
-    if (slash == std::string::npos) {
-        errno = EINVAL;
-        return -1;
-    }
-    std::string dir = slash == 0 ? "/" : target.substr(0, slash);
-    std::string name = target.substr(slash + 1);
-    int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd < 0) return -1;
-    struct stat st;
-    if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        int error = errno;
-        close(dir_fd);
-        errno = error;
-        return -1;
-    }
-    // Cut so that a long name still leaves room for the marks within NAME_MAX.
-    const std::string prefix = "." + name.substr(0, 200) + ".";
-    static const char k_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static unsigned counter = static_cast<unsigned>(getpid());
-    int fd = -1;
-    std::string temporary;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        unsigned n = counter = counter * 1103515245u + 12345u + static_cast<unsigned>(attempt);
-        temporary = prefix;
-        for (int i = 0; i < 6; ++i, n /= 62) temporary += k_letters[n % 62];
-        fd = openat(dir_fd, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        int error = errno;
-        close(dir_fd);
-        errno = error;
-        return -1;
-    }
-    // The old file's owner where this process may give it (root), and its mode.
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* another user's group: the mode still holds */ }
-    if (fchmod(fd, st.st_mode & 07777) != 0) {
-        int error = errno;
-        close(fd);
-        unlinkat(dir_fd, temporary.c_str(), 0);
-        close(dir_fd);
-        errno = error;
-        return -1;
-    }
-    r.directory = dir_fd;
-    r.temporary = temporary;
-    r.target = name;
-    return fd;
 }
 
 int open_file_count() { return static_cast<int>(DosHandles::instance().size()); }

@@ -6,24 +6,19 @@
 // A file created over an existing one is written beside it under a hidden
 // name; closing the handle puts it in the old one's place in one rename,
 // and only when every write went through, so the old file is never lost.
+// Where that cannot be, the old file is written in place and cut to its new
+// length when the handle is closed (dos_replace.h).
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <string>
+
+#include "platform/kernel/dos_replace.h"
 
 namespace dos {
-
-// A new file that is to take the place of `target` when it is closed. The
-// directory is held open, so that the two stay together even when the
-// directory is moved or renamed meanwhile.
-struct Replacement {
-    int directory = -1;
-    std::string temporary;  // the hidden file written into, in `directory`
-    std::string target;     // the name of the file it replaces there
-    bool active() const { return directory >= 0; }
-};
 
 class DosHandles {
 public:
@@ -36,10 +31,16 @@ public:
     int16_t add(int fd, Replacement replacement = {});
     // The descriptor of a handle, or -1.
     int fd(int16_t handle) const;
-    // A write to the handle failed or fell short: closing it keeps the old file.
+    // A write to the handle failed or fell short: closing it keeps the old
+    // file, or reports that the file written in place is not whole.
     void mark_failed(int16_t handle);
+    // Where the new content of a file written in place ends, or -1 for any
+    // other handle. A write moves the end out to `position`; a cut puts it
+    // there.
+    off_t new_end(int16_t handle) const;
+    void note_end(int16_t handle, off_t position, bool cut);
     // Closes the descriptor, and puts a replacement in place or removes it.
-    // False for an unknown handle or a replacement that could not be made.
+    // False for an unknown handle or a replacement that did not land.
     bool close(int16_t handle);
     size_t size() const { return m_files.size(); }
     // Closes every file, keeping every old file that was being replaced.
@@ -50,15 +51,11 @@ private:
         int fd = -1;
         Replacement replacement;
         bool failed = false;
+        off_t end = 0;
     };
     std::map<int16_t, OpenFile> m_files;
     int16_t m_next = k_first;
 };
-
-// Writes a new file next to the file `target` (a Linux path; a hidden name
-// in the same directory) with the target's owner and permissions. The
-// descriptor, or -1 with errno.
-int create_replacement(const std::string& target, Replacement& replacement);
 
 // Test access: how many files are open, and closing every one of them.
 int open_file_count();

@@ -81,7 +81,9 @@ DosError open_existing(const Target& t, UINT access, int& fd) {
 // A new file is made only where no entry is, so that a link dangling out
 // of the directory is not followed. An existing file is not touched: the
 // new one is written beside it (beside the file a link leads to) and takes
-// its place when the handle is closed.
+// its place when the handle is closed, or, where that cannot be, the file
+// is written in place. Either way it is the file itself that must be
+// writable, as the Save as dialog checks with OF_WRITE.
 DosError create(const Target& t, int& fd, dos::Replacement& replacement) {
     if (!t.exists) {
         int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -92,7 +94,7 @@ DosError create(const Target& t, int& fd, dos::Replacement& replacement) {
     if (!real) return dos::error_from_errno(errno, DosError::access_denied);
     std::string target = real;
     std::free(real);
-    int made = dos::create_replacement(target, replacement);
+    int made = dos::open_replacement(target, replacement);
     if (made < 0) return dos::error_from_errno(errno, DosError::access_denied);
     fd = made;
     return DosError::none;
@@ -153,25 +155,30 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
 
     dos::DosHandles& handles = dos::DosHandles::instance();
     if (handles.size() >= dos::DosHandles::k_limit) {
+        dos::abandon_replacement(replacement);
         close(fd);
-        if (replacement.active()) {
-            unlinkat(replacement.directory, replacement.temporary.c_str(), 0);
-            close(replacement.directory);
-        }
         return fail(of, DosError::too_many_open_files);
     }
     HFILE handle = handles.add(fd, replacement);
-    // OF_EXIST opens and closes again; the handle it had is the result.
-    if (style & OF_EXIST) handles.close(handle);
+    // OF_EXIST opens and closes again; the handle it had is the result. With
+    // OF_CREATE the close is what empties an existing file, so it must land.
+    if ((style & OF_EXIST) && !handles.close(handle)) return fail(of, DosError::access_denied);
     return handle;
 }
 
 // Reads until `count` bytes or the end of the file: a short count is the
-// end of the file.
+// end of the file. A file being written in place ends where its new content
+// does, whatever of the old one lies beyond.
 UINT _lread(HFILE file, void* buffer, UINT count) {
     JOURNAL("_lread", file, count);
-    int fd = dos::DosHandles::instance().fd(file);
+    const dos::DosHandles& handles = dos::DosHandles::instance();
+    int fd = handles.fd(file);
     if (fd < 0 || (!buffer && count)) return static_cast<UINT>(HFILE_ERROR);
+    if (off_t end = handles.new_end(file); end >= 0) {
+        off_t at = lseek(fd, 0, SEEK_CUR);
+        if (at < 0) return static_cast<UINT>(HFILE_ERROR);
+        count = static_cast<UINT>(std::min<off_t>(count, std::max<off_t>(end - at, 0)));
+    }
     auto* bytes = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < count) {
@@ -184,9 +191,11 @@ UINT _lread(HFILE file, void* buffer, UINT count) {
     return done;
 }
 
-// A count of 0 cuts the file at the current position, as DOS's write does.
-// A disk that fills up gives the count that was written. A write that fails
-// or falls short spoils the file: closing it keeps the one it was to replace.
+// A count of 0 cuts the file at the current position, as DOS's write does
+// (a file written in place is cut when it is closed). A disk that fills up,
+// or a file size limit, gives the count that was written. A write that
+// fails or falls short spoils the file: closing it keeps the one it was to
+// replace, and reports the failure.
 UINT _lwrite(HFILE file, const void* buffer, UINT count) {
     JOURNAL("_lwrite", file, count);
     dos::DosHandles& handles = dos::DosHandles::instance();
@@ -196,9 +205,13 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
         handles.mark_failed(file);
         return static_cast<UINT>(HFILE_ERROR);
     }
+    const bool in_place = handles.new_end(file) >= 0;
     if (count == 0) {
         off_t at = lseek(fd, 0, SEEK_CUR);
-        if (at >= 0 && ftruncate(fd, at) == 0) return 0;
+        if (at >= 0 && (in_place || ftruncate(fd, at) == 0)) {
+            handles.note_end(file, at, true);
+            return 0;
+        }
         handles.mark_failed(file);
         return static_cast<UINT>(HFILE_ERROR);
     }
@@ -209,14 +222,20 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             handles.mark_failed(file);
-            return done ? done : static_cast<UINT>(HFILE_ERROR);
+            break;
         }
         done = static_cast<UINT>(done + n);
     }
-    return done;
+    if (in_place && done) {
+        off_t at = lseek(fd, 0, SEEK_CUR);
+        if (at >= 0) handles.note_end(file, at, false);
+        else handles.mark_failed(file);
+    }
+    return done ? done : static_cast<UINT>(HFILE_ERROR);
 }
 
-// HFILE_ERROR also when a new file could not take the old one's place.
+// HFILE_ERROR also when a new file could not take the old one's place, or a
+// file written in place could not be cut to its length or flushed.
 HFILE _lclose(HFILE file) {
     JOURNAL("_lclose", file);
     return dos::DosHandles::instance().close(file) ? 0 : HFILE_ERROR;

@@ -71,4 +71,12 @@ const Entry* find(Type type, const char* name) {
     return nullptr;
 }
 
+std::vector<const Entry*> all_of(Type type) {
+    std::vector<const Entry*> found;
+    for (const Table& t : tables())
+        for (size_t i = 0; i < t.count; ++i)
+            if (t.entries[i].type == type) found.push_back(&t.entries[i]);
+    return found;
+}
+
 }  // namespace resources

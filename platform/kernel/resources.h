@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace resources {
 
@@ -60,6 +61,9 @@ void register_table(const Entry* entries, size_t count);
 
 // `name` may be a MAKEINTRESOURCE value; returns null when there is none.
 const Entry* find(Type type, const char* name);
+
+// Every registered resource of `type`, in the order of registration.
+std::vector<const Entry*> all_of(Type type);
 
 struct Registrar {
     Registrar(const Entry* entries, size_t count) { register_table(entries, count); }

@@ -1,5 +1,6 @@
-// The process entry point: opens the display chosen by PELLIX_DISPLAY,
-// checks the fonts, and runs the program's WinMain as the one task.
+// The process entry point: sets up the process, opens the display chosen by
+// PELLIX_DISPLAY, checks the fonts, and runs the program's WinMain as the
+// one task.
 #include <cstdio>
 #include <string>
 
@@ -9,11 +10,13 @@
 #include "platform/display/backend.h"
 #include "platform/display/headless_backend.h"
 #include "platform/gdi/fonts.h"
+#include "platform/kernel/process_start.h"
 #include "platform/win16.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
 int main(int, char**) {
+    kernel::start_process();
     std::string error;
     if (!gdi::fonts_available(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

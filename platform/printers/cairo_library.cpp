@@ -26,7 +26,16 @@ std::unique_ptr<CairoLibrary> load() {
     library.bind("cairo_save", cairo->save);
     library.bind("cairo_restore", cairo->restore);
     library.bind("cairo_scale", cairo->scale);
+    library.bind("cairo_translate", cairo->translate);
     library.bind("cairo_rectangle", cairo->rectangle);
+    library.bind("cairo_new_path", cairo->new_path);
+    library.bind("cairo_new_sub_path", cairo->new_sub_path);
+    library.bind("cairo_line_to", cairo->line_to);
+    library.bind("cairo_close_path", cairo->close_path);
+    library.bind("cairo_arc", cairo->arc);
+    library.bind("cairo_set_fill_rule", cairo->set_fill_rule);
+    library.bind("cairo_get_source", cairo->get_source);
+    library.bind("cairo_pattern_set_filter", cairo->pattern_set_filter);
     library.bind("cairo_clip", cairo->clip);
     library.bind("cairo_fill", cairo->fill);
     library.bind("cairo_paint", cairo->paint);

@@ -25,7 +25,16 @@ struct CairoLibrary {
     decltype(&::cairo_save) save;
     decltype(&::cairo_restore) restore;
     decltype(&::cairo_scale) scale;
+    decltype(&::cairo_translate) translate;
     decltype(&::cairo_rectangle) rectangle;
+    decltype(&::cairo_new_path) new_path;
+    decltype(&::cairo_new_sub_path) new_sub_path;
+    decltype(&::cairo_line_to) line_to;
+    decltype(&::cairo_close_path) close_path;
+    decltype(&::cairo_arc) arc;
+    decltype(&::cairo_set_fill_rule) set_fill_rule;
+    decltype(&::cairo_get_source) get_source;
+    decltype(&::cairo_pattern_set_filter) pattern_set_filter;
     decltype(&::cairo_clip) clip;
     decltype(&::cairo_fill) fill;
     decltype(&::cairo_paint) paint;

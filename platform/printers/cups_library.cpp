@@ -23,8 +23,14 @@ std::unique_ptr<CupsLibrary> load() {
     library.bind("cupsGetOption", cups->get_option);
     library.bind("cupsAddOption", cups->add_option);
     library.bind("cupsFreeOptions", cups->free_options);
-    library.bind("cupsPrintFile2", cups->print_file);
+    library.bind("cupsCreateJob", cups->create_job);
+    library.bind("cupsStartDocument", cups->start_document);
+    library.bind("cupsWriteRequestData", cups->write_request_data);
+    library.bind("cupsFinishDocument", cups->finish_document);
+    library.bind("cupsCancelJob2", cups->cancel_job);
     library.bind("cupsLastErrorString", cups->last_error);
+    library.bind("httpSetTimeout", cups->set_timeout);
+    library.bind("cupsSetPasswordCB2", cups->set_password_callback);
     if (!library.keep("CUPS printers are not listed", "libcups2")) return nullptr;
     return cups;
 }

@@ -20,8 +20,14 @@ struct CupsLibrary {
     decltype(&::cupsGetOption) get_option;
     decltype(&::cupsAddOption) add_option;
     decltype(&::cupsFreeOptions) free_options;
-    decltype(&::cupsPrintFile2) print_file;
+    decltype(&::cupsCreateJob) create_job;
+    decltype(&::cupsStartDocument) start_document;
+    decltype(&::cupsWriteRequestData) write_request_data;
+    decltype(&::cupsFinishDocument) finish_document;
+    decltype(&::cupsCancelJob2) cancel_job;
     decltype(&::cupsLastErrorString) last_error;
+    decltype(&::httpSetTimeout) set_timeout;
+    decltype(&::cupsSetPasswordCB2) set_password_callback;
 };
 
 // The library's entry points, loaded on the first call; null when it

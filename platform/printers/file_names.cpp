@@ -1,9 +1,5 @@
-// Safe and unique file names for printed documents.
+// Safe file names for printed documents.
 #include "platform/printers/file_names.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/codepages/ansi.h"
 #include "platform/printers/pdf_document.h"
@@ -47,26 +43,6 @@ std::string safe_document_name(const std::string& ansi_name) {
     if (first == std::string::npos) return "Untitled";
     size_t last = out.find_last_not_of(' ');
     return out.substr(first, last - first + 1);
-}
-
-FILE* create_new_file(const std::string& dir, const std::string& stem, const std::string& ext, std::string& path) {
-    std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-    for (int n = 1; n < 10000; ++n) {
-        path = base + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext;
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            FILE* file = ::fdopen(fd, "wb");
-            if (!file) {
-                ::close(fd);
-                ::unlink(path.c_str());
-                path.clear();
-            }
-            return file;
-        }
-        if (errno != EEXIST) break;
-    }
-    path.clear();
-    return nullptr;
 }
 
 }  // namespace printers

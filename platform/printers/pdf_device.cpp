@@ -1,5 +1,4 @@
-// The PDF-making device: text runs and the page raster into a PdfDocument,
-// and the "PDF file" printer that keeps the result in the current directory.
+// The PDF-making device: text runs and shapes into a PdfDocument.
 #include "platform/printers/pdf_device.h"
 
 #include <cerrno>
@@ -8,7 +7,6 @@
 #include <unistd.h>
 
 #include "platform/codepages/ansi.h"
-#include "platform/printers/file_names.h"
 
 namespace printers {
 namespace {
@@ -16,26 +14,6 @@ namespace {
 // The printer's own font: DejaVu Sans Mono at 10 points, a typewriter face
 // as printers of the time had built in.
 constexpr int device_font_em = -(10 * device_dpi + 36) / 72;
-
-const char* program_name() {
-    const char* name = program_invocation_short_name;
-    return name && *name ? name : "vorle";
-}
-
-class PdfFileDevice : public PdfDevice {
-public:
-    using PdfDevice::PdfDevice;
-    ~PdfFileDevice() override { abandon_job(); }
-
-protected:
-    FILE* open_output(const std::string& document, std::string& path) override {
-        return create_new_file(output_directory(), safe_document_name(document), ".pdf", path);
-    }
-    int deliver(const std::string& path, const std::string&) override {
-        std::fprintf(stderr, "%s: printed to %s\n", program_name(), path.c_str());
-        return 1;
-    }
-};
 
 }  // namespace
 
@@ -45,7 +23,7 @@ std::string output_directory() {
     return ".";
 }
 
-gdi::Surface* PdfDevice::surface() { return printing() ? m_document.raster() : nullptr; }
+gdi::DrawingTarget* PdfDevice::drawing_target() { return printing() ? &m_document : nullptr; }
 
 // Stock fonts stand for the device's own font; fonts that the program
 // made keep their face, whose size is already in device units.
@@ -76,7 +54,19 @@ bool PdfDevice::draw_text(const gdi::Dc& dc, int x, int y, const char* text, int
     run.paper = gdi::pixel_from_colorref(dc.state.bk_colour);
     run.clip = dc.state.clip;
     run.utf8 = codepages::ansi_to_utf8(std::string_view(text, static_cast<size_t>(count)));
-    m_document.add_text(std::move(run));
+    m_document.add_text(run);
+    // Underline and strike-out are lines as GDI draws them on a screen.
+    int baseline = run.y + run.ascent;
+    gdi::Box lines[2];
+    int n = 0;
+    if (font && font->underline) lines[n++] = {run.x, baseline + face->underline_offset(), run.x + run.width,
+                                               baseline + face->underline_offset() + face->line_thickness()};
+    if (font && font->strike_out) lines[n++] = {run.x, baseline - face->strikeout_offset(), run.x + run.width,
+                                                baseline - face->strikeout_offset() + face->line_thickness()};
+    gdi::Box clip = run.clip.intersect(m_document.bounds());
+    for (int i = 0; i < n; ++i) lines[i] = lines[i].intersect(clip);
+    for (int i = 0; i < n; ++i)
+        if (!lines[i].empty()) m_document.fill_boxes(&lines[i], 1, run.ink);
     return true;
 }
 
@@ -94,7 +84,10 @@ DeviceCaps PdfDevice::caps() const {
 int PdfDevice::open_document(const std::string& name) {
     m_name = name;
     FILE* file = open_output(name, m_path);
-    if (!file) return errno == ENOSPC || errno == EDQUOT ? SP_OUTOFDISK : SP_ERROR;
+    if (!file) {
+        if (errno == ECANCELED) return SP_USERABORT;  // the user said no to the output file
+        return errno == ENOSPC || errno == EDQUOT ? SP_OUTOFDISK : SP_ERROR;
+    }
     if (!m_document.open(file, m_setup, codepages::ansi_to_utf8(name))) {
         drop(m_path);
         return SP_ERROR;
@@ -134,10 +127,6 @@ void PdfDevice::discard_document() {
 void PdfDevice::drop(const std::string& path) {
     if (!path.empty()) ::unlink(path.c_str());
     m_path.clear();
-}
-
-std::unique_ptr<gdi::Device> make_pdf_file_device(const PageSetup& setup) {
-    return std::make_unique<PdfFileDevice>(setup);
 }
 
 }  // namespace printers

@@ -1,5 +1,5 @@
 // The printers that make PDF: a whole-page, 24-bit device at 300 dpi whose
-// text goes into the PDF as text. Where the finished file goes (a file in
+// text goes into the PDF as text and whose shapes as shapes. Where the finished file goes (a file in
 // the current directory, a CUPS queue) is up to the printer.
 #pragma once
 
@@ -16,7 +16,8 @@ class PdfDevice : public PrinterDevice {
 public:
     explicit PdfDevice(const PageSetup& setup) : m_setup(setup) {}
 
-    gdi::Surface* surface() override;
+    gdi::Surface* surface() override { return nullptr; }
+    gdi::DrawingTarget* drawing_target() override;
     const gdi::FontFace* device_face(const gdi::Object& font) override;
     bool draw_text(const gdi::Dc& dc, int x, int y, const char* text, int count) override;
 
@@ -43,11 +44,11 @@ private:
     std::string m_name;
 };
 
-// "PDF file": one PDF per job in the current directory, named after the
-// document, never replacing a file; its name goes to stderr at the end.
+// "PDF file": one PDF per job, in the file the user names when the job
+// starts (pdf_file_printer.cpp); its name goes to stderr at the end.
 std::unique_ptr<gdi::Device> make_pdf_file_device(const PageSetup& setup);
 
-// The directory PDF files are written to: the current one.
+// The directory the Print To File dialog offers: the current one.
 std::string output_directory();
 
 }  // namespace printers

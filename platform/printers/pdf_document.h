@@ -1,12 +1,14 @@
-// One print job as a PDF, drawn with cairo: text runs become real PDF
-// text in the face GDI measured it with, and whatever GDI rasterized on
-// the page (shapes, bitmaps) goes under the text as one image per page.
+// One print job as a PDF, drawn with cairo as the program draws: text
+// runs become real PDF text in the face GDI measured it with, shapes
+// become filled paths over the pixels GDI gives them, and bitmaps images
+// of their own size. No page is ever held as pixels.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/drawing_target.h"
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/surface.h"
@@ -32,7 +34,7 @@ struct TextRun {
     std::string utf8;
 };
 
-class PdfDocument {
+class PdfDocument final : public gdi::DrawingTarget {
 public:
     PdfDocument() = default;
     PdfDocument(const PdfDocument&) = delete;
@@ -44,10 +46,17 @@ public:
     bool open(FILE* file, const PageSetup& setup, const std::string& title);
     bool is_open() const { return m_surface != nullptr; }
 
-    void add_text(TextRun run) { m_runs.push_back(std::move(run)); }
-    // The page's pixels, made white on first use.
-    gdi::Surface* raster();
-    bool page_has_content() const { return !m_runs.empty() || m_raster_used; }
+    // Drawing on the current page, in device units, in the order of the
+    // calls: what comes later covers what came before.
+    void add_text(const TextRun& run);
+    gdi::Box bounds() const override;
+    void fill_boxes(const gdi::Box* boxes, int count, uint32_t colour) override;
+    void fill_ellipse(gdi::PointF top_left, gdi::PointF bottom_right, double ring, uint32_t colour,
+                      const gdi::Box& clip) override;
+    void fill_polygon(const gdi::PointF* points, int count, uint32_t colour, const gdi::Box& clip) override;
+    void draw_image(const gdi::Box& box, const gdi::Surface& pixels, bool alpha, const gdi::Box& clip) override;
+
+    bool page_has_content() const { return m_page_used; }
     int pages() const { return m_pages; }
 
     // Each returns an escape result: 1, or SP_OUTOFDISK when writing failed.
@@ -58,8 +67,13 @@ public:
 
 private:
     static cairo_font_face_t* font_face(gdi::FaceFamily family, bool bold, bool italic);
-    void draw_raster();
-    void draw_run(const TextRun& run);
+    // Starts drawing one thing: true when there is a page to draw on. With
+    // a clip, the caller ends with cairo's restore.
+    bool begin_drawing();
+    void clip_to(const gdi::Box& clip);
+    void end_clip();
+    void use_colour(uint32_t colour);
+    void use_font(cairo_font_face_t* face, double em);
 
     FILE* m_file = nullptr;
     bool m_write_failed = false;
@@ -67,9 +81,12 @@ private:
     cairo_t* m_cr = nullptr;
     PageSetup m_setup;
     int m_pages = 0;
-    std::vector<TextRun> m_runs;
-    gdi::Surface m_raster;
-    bool m_raster_used = false;
+    bool m_page_used = false;
+    // What is set on m_cr now; show_page keeps it.
+    static constexpr uint32_t no_colour = 0xFFFFFFFF;
+    uint32_t m_colour = no_colour;
+    cairo_font_face_t* m_font = nullptr;
+    double m_em = 0;
 
     friend int write_chunk(void*, const unsigned char*, unsigned int);
 };

@@ -28,6 +28,7 @@ bool supported(int escape) {
 }  // namespace
 
 int PrinterDevice::escape(HDC hdc, int escape, int count, const void* in_data, void* out_data) {
+    m_hdc = hdc;
     int result = run(hdc, escape, count, in_data, out_data);
     escape_done(escape, result);
     return result;
@@ -127,6 +128,8 @@ int PrinterDevice::abort_doc() {
     m_band = 0;
     return 1;
 }
+
+bool PrinterDevice::job_still_wanted() { return !m_abort_proc || m_abort_proc(m_hdc, 0); }
 
 void PrinterDevice::abandon_job() {
     if (m_state == State::printing) discard_document();

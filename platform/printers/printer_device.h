@@ -44,6 +44,11 @@ protected:
     // so that a DC deleted in the middle of a job throws the job away.
     void abandon_job();
 
+    // Asks the job's abort procedure, as a spooler does while it waits:
+    // false when it cancels the job. The procedure dispatches the
+    // program's messages, so the windows answer while the spooler is slow.
+    bool job_still_wanted();
+
     int page_number() const { return m_page; }
     // The band being drawn, from 1; 0 before the page's first NEXTBAND.
     int band_number() const { return m_band; }
@@ -63,6 +68,7 @@ private:
 
     State m_state = State::idle;
     ABORTPROC_FN m_abort_proc = nullptr;
+    HDC m_hdc = 0;  // the DC of the escape in progress, for the abort procedure
     int m_page = 1;
     int m_band = 0;
 };

@@ -41,6 +41,26 @@ PrinterInfo pdf_printer_info() {
 
 bool same(const std::string& a, const char* b) { return b && strcasecmp(a.c_str(), b) == 0; }
 
+// DEVMODE's device name: 31 characters and the terminator.
+constexpr size_t cut_name_length = sizeof(DEVMODE{}.dmDeviceName) - 1;
+
+// The printers whose names this run's DEVMODEs carried cut: the cut
+// name, and the full name it stood for last.
+std::vector<std::pair<std::string, std::string>>& handed_out() {
+    static std::vector<std::pair<std::string, std::string>> names;
+    return names;
+}
+
+void remember_cut_name(const std::string& cut, const std::string& full) {
+    auto& names = handed_out();
+    for (auto& entry : names)
+        if (same(entry.first, cut.c_str())) {
+            entry = {cut, full};
+            return;
+        }
+    names.emplace_back(cut, full);
+}
+
 // Windows names drivers by their file, with or without ".DRV".
 bool same_driver(const std::string& driver, const char* name) {
     if (!name) return true;
@@ -52,11 +72,13 @@ bool same_driver(const std::string& driver, const char* name) {
 
 }  // namespace
 
-std::vector<PrinterInfo> installed_printers() {
-    std::vector<PrinterInfo> list;
-    if (test_printer_installed()) list.push_back(test_printer_info());
-    list.push_back(pdf_printer_info());
-    for (const CupsDestination& d : cups_destinations()) {
+PrinterListing list_printers() {
+    PrinterListing listing;
+    std::vector<PrinterInfo>& list = listing.printers;
+    bool test = test_printer_installed();
+    if (test) list.push_back(test_printer_info());
+    std::vector<PrinterInfo> queues;
+    for (const CupsDestination& d : cups_destinations(&listing.spooler_silent)) {
         PrinterInfo p;
         p.kind = PrinterKind::cups;
         p.driver = "CUPS";
@@ -64,9 +86,33 @@ std::vector<PrinterInfo> installed_printers() {
         p.port = "CUPS:";
         p.defaults.paper = d.paper;
         p.driver_extra = sizeof driver_mark;
-        list.push_back(std::move(p));
+        // The desktop's default destination is the default printer,
+        // unless a test installed its own.
+        if (d.is_default && list.empty()) list.push_back(std::move(p));
+        else queues.push_back(std::move(p));
     }
-    return list;
+    list.push_back(pdf_printer_info());
+    for (PrinterInfo& p : queues) list.push_back(std::move(p));
+    return listing;
+}
+
+std::vector<PrinterInfo> installed_printers() { return list_printers().printers; }
+
+int find_device_name(const std::vector<PrinterInfo>& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (same(list[i].device, name.c_str())) return static_cast<int>(i);
+    if (name.size() != cut_name_length) return -1;
+    for (const auto& [cut, full] : handed_out())
+        if (same(cut, name.c_str()))
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].device == full) return static_cast<int>(i);
+    int found = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].device.size() > name.size() && strncasecmp(list[i].device.c_str(), name.c_str(), name.size()) == 0) {
+            if (found >= 0) return -1;
+            found = static_cast<int>(i);
+        }
+    return found;
 }
 
 bool find_printer(const char* driver, const char* device, PrinterInfo& out) {
@@ -80,18 +126,18 @@ bool find_printer(const char* driver, const char* device, PrinterInfo& out) {
             out = p;
             return true;
         }
-    for (const PrinterInfo& p : installed_printers())
-        if (same(p.device, device) && same_driver(p.driver, driver)) {
-            out = p;
-            return true;
-        }
-    return false;
+    std::vector<PrinterInfo> list = installed_printers();
+    int index = find_device_name(list, device);
+    if (index < 0 || !same_driver(list[static_cast<size_t>(index)].driver, driver)) return false;
+    out = list[static_cast<size_t>(index)];
+    return true;
 }
 
 DEVMODE make_devmode(const PrinterInfo& printer, const PageSetup& setup) {
     DEVMODE dm{};
-    size_t n = std::min(printer.device.size(), sizeof dm.dmDeviceName - 1);
+    size_t n = std::min(printer.device.size(), cut_name_length);
     std::memcpy(dm.dmDeviceName, printer.device.data(), n);
+    if (n < printer.device.size()) remember_cut_name(printer.device.substr(0, n), printer.device);
     dm.dmSpecVersion = DM_SPECVERSION;
     dm.dmDriverVersion = 0x0100;
     dm.dmSize = sizeof(DEVMODE);

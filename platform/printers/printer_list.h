@@ -1,7 +1,8 @@
-// The printers the Print dialog lists and CreateDC opens: the test printer
-// first (and the default) when a test installed it, then "PDF file", then
-// one printer per CUPS destination. Each has a driver, device and port name
-// as DEVNAMES carries them, and a default DEVMODE.
+// The printers the Print dialog lists and CreateDC opens, the default
+// first: the test printer when a test installed it, else the desktop's
+// default CUPS destination when it has one, else "PDF file"; then the
+// others, "PDF file" before the CUPS destinations. Each has a driver,
+// device and port name as DEVNAMES carries them, and a default DEVMODE.
 #pragma once
 
 #include <string>
@@ -23,7 +24,21 @@ struct PrinterInfo {
     UINT driver_extra = 0;  // DEVMODE bytes after the 68-byte fixed part
 };
 
+struct PrinterListing {
+    std::vector<PrinterInfo> printers;
+    // The CUPS scheduler did not answer in time: its printers are missing.
+    bool spooler_silent = false;
+};
+
+PrinterListing list_printers();
 std::vector<PrinterInfo> installed_printers();
+
+// The index in `list` of the printer that a name from DEVNAMES or from a
+// DEVMODE names, without regard to case; -1 when none does. A DEVMODE
+// holds 31 characters of a longer name: such a cut name finds the printer
+// whose DEVMODE was last made under it in this run, else the only printer
+// whose name starts with it.
+int find_device_name(const std::vector<PrinterInfo>& list, const std::string& name);
 
 // The printer of that device name (and driver, when not null), without
 // regard to case; false when there is none.

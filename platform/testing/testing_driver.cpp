@@ -9,6 +9,8 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/printers/test_printer.h"
 #include "platform/testing.h"
+#include "platform/user/caret.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -22,6 +24,8 @@ void reset_all() {
     reset_icons();
     reset_menus();
     reset_beeps();
+    reset_caret();
+    reset_clipboard();
     gdi::reset();
     global_memory::reset();
     dos::close_all_files();
@@ -68,8 +72,15 @@ void reset(int width, int height) {
     if (display::has_backend()) user::reset_all();
     display::set_backend(display::make_headless_backend(width, height));
     user::reset_all();
+    // The caret blinks only when a test moves its clock on, so that what a
+    // test sees does not hang on how fast it runs.
+    user::set_caret_clock(0);
     held_mods = 0;
 }
+
+void set_desktop_clipboard(const std::string& text) { screen().copy_elsewhere(text); }
+std::string desktop_clipboard() { return screen().clipboard(); }
+void advance_caret_clock(DWORD milliseconds) { user::set_caret_clock(user::caret_clock() + milliseconds); }
 
 void when_idle(std::function<void()> work) { screen().push_idle(std::move(work)); }
 

@@ -255,6 +255,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     }
     if (msg->message == WM_SYSCHAR) {
         if (mnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
+        // Typed in another alphabet, it may still be the key's Latin letter.
+        char latin = syschar_key_letter();
+        if (latin && mnemonic(dialog, latin)) return TRUE;
         return dispatch();
     }
     return dispatch();

@@ -146,6 +146,12 @@ int run_modal_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owne
     Window* owner_top = o ? top_level_of(*o) : nullptr;
     HWND owner_hwnd = owner_top ? owner_top->hwnd : 0;
     bool disable = owner_hwnd && IsWindowEnabled(owner_hwnd);
+    // A dialog that owns this one gets its focus back where it was when
+    // it is active again: disabling it below takes the focus away first.
+    if (DialogState* os = owner_hwnd ? dialog_state(owner_hwnd) : nullptr) {
+        HWND f = GetFocus();
+        if (f && IsChild(owner_hwnd, f)) os->saved_focus = f;
+    }
     // The owner is disabled before the dialog exists, so that nothing of the
     // dialog's start can reach it, as DialogBox does.
     if (disable) EnableWindow(owner_hwnd, FALSE);

@@ -128,7 +128,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     Canvas c = canvas_of(hdc);
     uint32_t pixel = 0;
     if (!c || !rect || !brush_pixel(brush, pixel)) return 0;
-    fill_box(*c.surface, c.to_device(rect->left, rect->top, rect->right, rect->bottom).intersect(c.clip), pixel);
+    c.fill(c.to_device(rect->left, rect->top, rect->right, rect->bottom), pixel);
     return 1;
 }
 
@@ -144,7 +144,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
                    {b.left, b.bottom - 1, b.right, b.bottom},
                    {b.left, b.top + 1, b.left + 1, b.bottom - 1},
                    {b.right - 1, b.top + 1, b.right, b.bottom - 1}};
-    for (const Box& side : sides) fill_box(*c.surface, side.intersect(c.clip), pixel);
+    c.fill(sides, 4, pixel);
     return 1;
 }
 
@@ -152,7 +152,7 @@ void InvertRect(HDC hdc, const RECT* rect) {
     JOURNAL("InvertRect", hdc);
     Canvas c = canvas_of(hdc);
     if (!c || !rect) return;
-    invert_box(*c.surface, c.to_device(rect->left, rect->top, rect->right, rect->bottom).intersect(c.clip));
+    c.invert(c.to_device(rect->left, rect->top, rect->right, rect->bottom));
 }
 
 // Every other pixel of the border, inverted, so that a second call with

@@ -2,6 +2,7 @@
 // desktop shows for the window and DrawIcon paints; the system icons are
 // drawn here. Cursors are names only: the desktop keeps its own arrow.
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/dib.h"
 #include "platform/kernel/handle_table.h"
@@ -13,8 +14,12 @@ namespace user {
 namespace {
 
 struct Icon {
-    gdi::Surface picture;
+    gdi::Surface picture;  // the 32-pixel image, Windows' own size
     gdi::Surface mask;
+    struct Size {
+        gdi::Surface picture, mask;
+    };
+    std::vector<Size> other_sizes;  // for the desktop, which shows 16 and 48 too
     bool system = false;
 };
 
@@ -51,6 +56,13 @@ const gdi::Surface* icon_mask_surface(HICON icon) {
     return i ? &i->mask : nullptr;
 }
 
+std::vector<display::IconImage> icon_other_sizes(HICON icon) {
+    std::vector<display::IconImage> images;
+    if (Icon* i = icons().get(icon))
+        for (const Icon::Size& s : i->other_sizes) images.push_back(display::IconImage{&s.picture, &s.mask});
+    return images;
+}
+
 void reset_icons() {
     icons().clear();
     g_application = 0;
@@ -70,8 +82,24 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     const resources::Entry* e = resources::find(resources::Type::icon, name);
     if (!e) return 0;
     auto* bin = static_cast<const resources::Binary*>(e->data);
+    // The 32-pixel image is the icon (the first when it has none of that
+    // size); the others go to the desktop.
+    const int count = gdi::ico_image_count(bin->bytes, bin->size);
+    std::vector<Icon::Size> images;
+    int main_image = -1;
+    for (int n = 0; n < count; ++n) {
+        Icon::Size image;
+        if (!gdi::decode_ico(bin->bytes, bin->size, image.picture, image.mask, n)) continue;
+        if (main_image < 0 && image.picture.width() == 32) main_image = static_cast<int>(images.size());
+        images.push_back(std::move(image));
+    }
+    if (images.empty()) return 0;
+    if (main_image < 0) main_image = 0;
     auto icon = std::make_unique<Icon>();
-    if (!gdi::decode_ico(bin->bytes, bin->size, icon->picture, icon->mask)) return 0;
+    icon->picture = std::move(images[main_image].picture);
+    icon->mask = std::move(images[main_image].mask);
+    images.erase(images.begin() + main_image);
+    icon->other_sizes = std::move(images);
     return icons().add(std::move(icon));
 }
 

@@ -80,6 +80,7 @@ void refuse_input(Window& top, bool beep = true) {
 void refuse_minimize(Window& w) {
     Window* owner = find(w.owner);
     if (owner && owner->minimized) {
+        if (!w.hidden_with_owner) tell_owned_windows_owner_goes(w);
         if (!w.hidden_with_owner && w.native) display::backend().show(w.native, display::ShowState::hidden);
         w.hidden_with_owner = true;
         return;

@@ -13,6 +13,8 @@ namespace {
 const int k_bar_pad = 8;       // blank on each side of a bar item's text
 const int k_popup_pad = 16;    // left margin of popup items (room for a check)
 const int k_separator = 8;
+const int k_tab_gap = 16;      // between the widest item's text and the tab column
+const int k_popup_right = 16;  // right of the widest text
 
 std::string strip_prefix(const std::string& text) {
     std::string out;
@@ -78,7 +80,9 @@ std::vector<RECT> bar_layout(Window& top, HDC hdc) {
     return layout_items(*m, top.surface->width(), hdc);
 }
 
-void draw_item_text(HDC hdc, const std::string& text, RECT r, bool grey, UINT align) {
+// An item's text; what follows its tab starts at `tab_x` (a popup's tab
+// column), or is drawn at the right end when there is none.
+void draw_item_text(HDC hdc, const std::string& text, RECT r, bool grey, UINT align, int tab_x = 0) {
     std::string label = text, accel;
     size_t tab = text.find('\t');
     if (tab != std::string::npos) {
@@ -89,8 +93,13 @@ void draw_item_text(HDC hdc, const std::string& text, RECT r, bool grey, UINT al
     DrawText(hdc, label.c_str(), -1, &r, align | DT_SINGLELINE | DT_VCENTER);
     if (!accel.empty()) {
         RECT a = r;
-        a.right -= 8;
-        DrawText(hdc, accel.c_str(), -1, &a, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+        if (tab_x > 0) {
+            a.left = static_cast<int16_t>(tab_x);
+            DrawText(hdc, accel.c_str(), -1, &a, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        } else {
+            a.right -= 8;
+            DrawText(hdc, accel.c_str(), -1, &a, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+        }
     }
 }
 
@@ -165,25 +174,47 @@ std::vector<RECT> menu_bar_item_rects(Window& top) {
     return rects;
 }
 
+namespace {
+
+// A popup's two columns, as Windows 3.1 set them: the items' texts, and
+// the texts after their tab (the accelerators) starting together at one
+// tab column, a gap right of the widest item's text.
+struct PopupColumns {
+    int tab_x = 0;  // from the item's left edge; 0 when no item has a tab
+    int width = 0;  // of the widest item, margins included
+};
+
+PopupColumns popup_columns(HDC hdc, const Menu& m) {
+    int label_w = 0, accel_w = 0;
+    bool any_accel = false;
+    for (const MenuItem& i : m.items) {
+        if (i.flags & MF_SEPARATOR) continue;
+        size_t tab = i.text.find('\t');
+        label_w = std::max(label_w, text_width(hdc, i.text.substr(0, tab)));
+        if (tab != std::string::npos) {
+            any_accel = true;
+            accel_w = std::max(accel_w, text_width(hdc, i.text.substr(tab + 1)));
+        }
+    }
+    PopupColumns c;
+    if (any_accel) c.tab_x = k_popup_pad + label_w + k_tab_gap;
+    c.width = (any_accel ? c.tab_x + accel_w : k_popup_pad + label_w) + k_popup_right;
+    return c;
+}
+
+}  // namespace
+
 PopupLayout layout_popup(Window& top, const Menu& m) {
     PopupLayout out;
     HDC measure = surface_dc(top);
     int fh = font_height(measure);
-    int width = 0, height = 1;
+    int height = 1;
     for (const MenuItem& i : m.items) {
         int ih = (i.flags & MF_SEPARATOR) ? k_separator : fh + 4;
-        std::string label = i.text, accel;
-        size_t tab = label.find('\t');
-        if (tab != std::string::npos) {
-            accel = label.substr(tab + 1);
-            label = label.substr(0, tab);
-        }
-        int w = k_popup_pad + text_width(measure, label) + 16;
-        if (!accel.empty()) w += text_width(measure, accel) + 24;
-        width = std::max(width, w);
         out.rects.push_back(RECT{1, static_cast<int16_t>(height), 0, static_cast<int16_t>(height + ih)});
         height += ih;
     }
+    int width = popup_columns(measure, m).width;
     gdi::delete_display_dc(measure);
     out.width = width + 2;
     out.height = height + 1;
@@ -200,6 +231,7 @@ void draw_popup_menu(HWND popup, HMENU menu, const std::vector<RECT>& rects, int
     FillRect(hdc, &all, GetSysColorBrush(COLOR_MENU));
     FrameRect(hdc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
     SetBkMode(hdc, TRANSPARENT);
+    PopupColumns columns = popup_columns(hdc, *m);
     for (size_t i = 0; i < m->items.size() && i < rects.size(); ++i) {
         const MenuItem& item = m->items[i];
         RECT r = rects[i];
@@ -219,7 +251,7 @@ void draw_popup_menu(HWND popup, HMENU menu, const std::vector<RECT>& rects, int
                       static_cast<int16_t>(r.left + 9), static_cast<int16_t>((r.top + r.bottom) / 2 + 3)};
             FillRect(hdc, &mark, GetSysColorBrush(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         }
-        draw_item_text(hdc, item.text, text, (item.flags & MF_GRAYED) != 0, DT_LEFT);
+        draw_item_text(hdc, item.text, text, (item.flags & MF_GRAYED) != 0, DT_LEFT, r.left + columns.tab_x);
     }
     gdi::delete_display_dc(hdc);
     mark_dirty(*w, all);

@@ -320,7 +320,9 @@ void track_menu(Window& top, int item, bool open, char mnemonic) {
     send(top_hwnd, WM_INITMENU, top.menu, 0);
     if (!find(top_hwnd)) return;
     if (mnemonic) {
-        if (!by_mnemonic(t, mnemonic)) {
+        // Typed in another alphabet, it may still be the key's Latin letter.
+        char latin = syschar_key_letter();
+        if (!by_mnemonic(t, mnemonic) && !(latin && by_mnemonic(t, latin))) {
             MessageBeep(0);
             return;
         }

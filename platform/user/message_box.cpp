@@ -1,8 +1,8 @@
 // MessageBox: a small modal dialog built in memory from the text, caption
 // and style: an icon, the word-wrapped text beside it and a centred row of
-// push buttons, laid out in dialog units of the 8-point dialog font.
+// push buttons, in the bold System font as Windows 3.1 drew them, laid out
+// in its dialog units and never narrower than the caption needs.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -17,17 +17,16 @@
 namespace user {
 namespace {
 
-constexpr const char* font_name = "MS Sans Serif";
-constexpr int16_t font_points = 8;
 constexpr int16_t text_id = -1;
 
-// Dialog units of the layout.
-constexpr int margin = 8;
-constexpr int gap = 8;  // between the icon and the text, and above the buttons
-constexpr int button_width = 40;
-constexpr int button_height = 14;
-constexpr int button_gap = 6;
-constexpr int bottom_margin = 6;
+// Dialog units of the layout, in the System font's units (8 x 16 pixels
+// for 4 x 8 units).
+constexpr int margin = 6;
+constexpr int gap = 6;  // between the icon and the text, and above the buttons
+constexpr int button_width = 36;
+constexpr int button_height = 12;
+constexpr int button_gap = 4;
+constexpr int bottom_margin = 5;
 
 struct ButtonSpec {
     int16_t id;
@@ -119,6 +118,9 @@ BOOL CALLBACK message_box_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             if (it == boxes_by_key().end()) return TRUE;
             Box& box = *it->second;
             box.hwnd = dialog;
+            // Where Esc answers nothing, Close is grey, and the desktop's
+            // frame offers no close either.
+            if (cancel_answer(box) == 0) set_close_enabled(dialog, false);
             centre_on_screen(dialog);
             HWND focus = GetDlgItem(dialog, box.buttons[box.default_button].id);
             if (!focus) return TRUE;
@@ -167,10 +169,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     int default_button = (style & 0x0F00) >> 8;
     box.default_button = default_button < static_cast<int>(box.buttons.size()) ? default_button : 0;
 
-    int pixels = static_cast<int>(std::lround(font_points * 96.0 / 72.0));
-    HFONT font = CreateFont(static_cast<int16_t>(-pixels), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                            font_name);
-    if (!font) return 0;
+    // A template without DS_SETFONT is laid out in the System font, and
+    // its controls keep that font.
+    auto font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     LONG base = base_units_of_font(font);
     box.base = base;
 
@@ -182,7 +183,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     int text_x = icon ? margin + icon_w + gap : margin;
     int limit = std::max(64, GetSystemMetrics(SM_CXSCREEN) * 2 / 3 - du_to_px_x(text_x + margin, base));
     SIZE text_px = measure_text(font, text, limit);
-    DeleteObject(font);
+    // The title bar holds the system menu's box at its left and the
+    // desktop's buttons (up to three) at its right; a desktop that centres
+    // the caption keeps as much room on either side.
+    int caption_bar = GetSystemMetrics(SM_CYCAPTION);
+    int caption_px = measure_text(font, caption, 32767).cx + 6 * caption_bar + 2 * du_to_px_x(margin, base);
     int text_w = px_to_du_x(text_px.cx, base);
     int text_h = px_to_du_y(text_px.cy, base);
     int text_y = margin + std::max(0, (icon_h - text_h) / 2);
@@ -190,7 +195,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
     int count = static_cast<int>(box.buttons.size());
     int row_w = count * button_width + (count - 1) * button_gap;
-    int width = std::max(text_x + text_w + margin, row_w + 2 * margin);
+    int width = std::max({text_x + text_w + margin, row_w + 2 * margin, px_to_du_x(caption_px, base)});
     int buttons_y = std::max(margin + icon_h, text_y + text_h) + gap;
     int height = buttons_y + button_height + bottom_margin;
     int row_x = (width - row_w) / 2;
@@ -208,12 +213,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
                          button_width, button_height});
     }
     resources::Dialog tpl{};
-    tpl.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    tpl.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     tpl.cx = static_cast<int16_t>(width);
     tpl.cy = static_cast<int16_t>(height);
     tpl.caption = caption;
-    tpl.font_name = font_name;
-    tpl.point_size = font_points;
     tpl.items = items.data();
     tpl.item_count = static_cast<uint16_t>(items.size());
 

@@ -7,6 +7,7 @@
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
 #include "platform/user/message_observer.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -22,6 +23,7 @@ struct Posted {
 struct Queue {
     std::deque<Posted> posted;
     Posted last_key{};  // the key message read last, as TranslateMessage needs it
+    int syschar_vk = 0;  // the key of the WM_SYSCHAR that TranslateMessage made last
     bool quit = false;
     int16_t quit_code = 0;
     DWORD last_time = 0;
@@ -44,7 +46,10 @@ bool take_posted(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (!matches(it->msg, filter, first, last)) continue;
         *out = it->msg;
-        if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) queue().last_key = *it;
+        if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) {
+            queue().last_key = *it;
+            queue().syschar_vk = 0;  // a new key: the last one's letter is stale
+        }
         if (remove) q.erase(it);
         queue().last_time = out->time;
         return true;
@@ -66,6 +71,7 @@ bool take_paint(MSG* out, HWND filter) {
 // in the order it came, until a GetMessage (the program's or a menu loop's)
 // asks, as Windows' input queue does.
 bool look(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool paint = true) {
+    caret_blink_if_due();
     for (;;) {
         if (take_posted(msg, filter, first, last, remove)) return true;
         display::Event event;
@@ -112,12 +118,18 @@ void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 bool has_posted_messages() { return !queue().posted.empty(); }
 
+// Milliseconds until the next thing USER itself must do on time, or -1
+// when nothing is due: the caret's next blink while one is shown. Without
+// one the wait for input lasts until input comes, and an idle program
+// never wakes.
+int next_wake_timeout_ms() { return caret_ms_until_next_blink(); }
+
 void pump_backend(bool wait) {
     if (!display::has_backend()) return;
     display::Event event;
     if (wait) {
         present_all();
-        if (display::backend().next_event(event, true)) handle_event(event);
+        if (display::backend().next_event(event, true, next_wake_timeout_ms())) handle_event(event);
         return;
     }
     while (display::backend().next_event(event, false)) handle_event(event);
@@ -218,23 +230,45 @@ int control_character(UINT message, int vk) {
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     UINT char_message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    const int vk = static_cast<int>(msg->wParam);
+    queue().syschar_vk = char_message == WM_SYSCHAR ? vk : 0;
+    // Ctrl+letter is that letter's control character whatever the layout
+    // types on the key (Ctrl+Ч on a Russian keyboard is Ctrl+X, 24): Windows
+    // makes it from the virtual key, so accelerators and Ctrl+C work.
+    bool control_letter =
+        char_message == WM_CHAR && vk >= 'A' && vk <= 'Z' && key_state(VK_CONTROL) < 0 && key_state(VK_MENU) >= 0;
     const Posted& key = queue().last_key;
-    if (same_message(key.msg, *msg) && !key.chars.empty()) {
+    if (!control_letter && same_message(key.msg, *msg) && !key.chars.empty()) {
         std::string ansi = codepages::utf8_to_ansi(key.chars, true);
-        // A character the code page has no place for cannot be typed.
-        if (ansi.empty()) {
+        if (!ansi.empty()) {
+            for (auto c = ansi.rbegin(); c != ansi.rend(); ++c)
+                post_front(msg->hwnd, char_message, static_cast<unsigned char>(*c), msg->lParam);
+            return TRUE;
+        }
+        // A character the code page has no place for cannot be typed; with
+        // Alt it is no typing but a menu's or a control's letter, and the
+        // key's own Latin letter stands for it (Alt+Ф is Alt+F).
+        if (char_message == WM_CHAR) {
             MessageBeep(0);
             return TRUE;
         }
-        for (auto c = ansi.rbegin(); c != ansi.rend(); ++c)
-            post_front(msg->hwnd, char_message, static_cast<unsigned char>(*c), msg->lParam);
-        return TRUE;
     }
-    int ch = control_character(msg->message, static_cast<int>(msg->wParam));
+    int ch = control_character(msg->message, vk);
     if (!ch) return FALSE;
     post_front(msg->hwnd, char_message, static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;
 }
+
+namespace user {
+
+char syschar_key_letter() {
+    int vk = queue().syschar_vk;
+    if (vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
+    return 0;
+}
+
+}  // namespace user
 
 DWORD GetMessageTime() { return queue().last_time; }
 DWORD GetMessagePos() { return queue().last_pos; }

@@ -6,6 +6,7 @@
 #include "platform/gdi/brushes.h"
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -177,12 +178,14 @@ void paint_now(HWND hwnd) {
 }  // namespace
 
 // On Windows the paint goes straight to the screen; here it is presented
-// at once, since a program that calls UpdateWindow may not read another
-// message for a while (a print job before its first page).
+// at once, with what a window closed just before uncovered, since a
+// program that calls UpdateWindow may not read another message for a
+// while (a print job before its first page).
 void UpdateWindow(HWND hwnd) {
     JOURNAL("UpdateWindow", hwnd);
     paint_now(hwnd);
     present_all();
+    settle_screen();
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
@@ -198,6 +201,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->has_update = false;
     w->erase_pending = false;
     w->painting = true;
+    caret_hide_for_paint(hwnd);
     HDC hdc = client_dc(*w, &update);
     ps->hdc = hdc;
     ps->rcPaint = update;
@@ -212,6 +216,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     Window* w = find(hwnd);
     if (w) {
         w->painting = false;
+        caret_show_after_paint(hwnd);
         if (Window* top = top_level_of(*w)) {
             RECT r = ps ? ps->rcPaint : RECT{0, 0, 0, 0};
             POINT o = client_origin_in_surface(*w);

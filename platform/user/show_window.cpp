@@ -50,7 +50,21 @@ namespace user {
 
 // Windows hides a window's owned popups while it is minimised and shows
 // them again, above it, when it comes back.
+// As Windows tells the popups a window owns that it is going (WM_SHOWWINDOW
+// with SW_PARENTCLOSING) as it is minimised, and here as it is hidden too:
+// a combo box's dropped list then closes with its dialog rather than stay
+// alone on the desktop. The popups they own hear it as well.
+void tell_owned_windows_owner_goes(Window& owner) {
+    for (HWND h : top_levels()) {
+        Window* o = find(h);
+        if (!o || o->owner != owner.hwnd || !(o->style & WS_VISIBLE)) continue;
+        send(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        if ((o = find(h))) tell_owned_windows_owner_goes(*o);
+    }
+}
+
 void show_owned_windows(Window& owner, bool show) {
+    if (!show) tell_owned_windows_owner_goes(owner);
     for (HWND h : top_levels()) {
         Window* o = find(h);
         if (!o || o->owner != owner.hwnd || !(o->style & WS_VISIBLE) || !o->native) continue;
@@ -77,6 +91,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
         case SW_HIDE:
             if (was_visible) {
                 send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+                if (top && find(hwnd)) tell_owned_windows_owner_goes(*w);
                 if (find(hwnd)) hide(*w);
             }
             return was_visible;
@@ -152,6 +167,11 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             return was_visible;
         }
     }
+}
+
+void user::set_close_enabled(HWND hwnd, bool enabled) {
+    Window* w = find(hwnd);
+    if (w && w->native && display::has_backend()) display::backend().set_close_enabled(w->native, enabled);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {

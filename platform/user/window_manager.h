@@ -113,6 +113,14 @@ void surface_size(const Window& top, int& width, int& height);  // menu bar plus
 void resize_surface(Window& top);
 void mark_dirty(Window& top, const RECT& surface_rect);
 void present_all();
+// A top-level window's native window is gone: what it covered is the
+// desktop's to uncover, in its own time.
+void note_native_window_gone();
+// After such a window went: presents what the desktop uncovered before
+// returning, waiting briefly for a window manager to take the window
+// away; for a program that reads no message for a while after
+// UpdateWindow (a print job before its first page).
+void settle_screen();
 
 // Messages.
 LRESULT send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -123,8 +131,15 @@ void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 void post_key(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, const std::string& chars);
 void set_message_pos(DWORD pos);
 // Pumps the backend until it has no events left, turning them into
-// messages; with `wait` it blocks for at least one.
+// messages; with `wait` it blocks for at least one, or until
+// next_wake_timeout_ms() has passed.
 void pump_backend(bool wait);
+// Milliseconds until USER's next deadline of its own, -1 for none.
+int next_wake_timeout_ms();
+// The Latin letter or digit (lower case) of the key whose WM_SYSCHAR
+// TranslateMessage made last, 0 for none: what Alt+key means where the
+// character typed (another alphabet's) matches no mnemonic.
+char syschar_key_letter();
 bool has_posted_messages();
 // The menu loop's look at the queue: a posted or input message or the quit
 // message, removed; it waits for the backend if there is none, and may
@@ -162,6 +177,12 @@ bool state_from_desktop();
 // Hides or shows again the owned windows of `owner`, as its minimising and
 // restoring do.
 void show_owned_windows(Window& owner, bool show);
+// Sends WM_SHOWWINDOW(FALSE, SW_PARENTCLOSING) to the visible windows `owner`
+// owns, and theirs, as it is hidden or minimised.
+void tell_owned_windows_owner_goes(Window& owner);
+// Greys or enables the Close of a top-level window's system menu, which the
+// desktop's frame follows.
+void set_close_enabled(HWND hwnd, bool enabled);
 void on_window_destroyed(HWND hwnd);
 void set_key_state(int vk, bool down);
 bool alt_alone();
@@ -200,6 +221,8 @@ void register_combobox_class();
 const gdi::Surface* icon_surface(HICON icon);
 // Its mask: non-zero where the icon is transparent.
 const gdi::Surface* icon_mask_surface(HICON icon);
+// The icon drawn at its other sizes, if its file has them.
+std::vector<display::IconImage> icon_other_sizes(HICON icon);
 
 // For tests: everything back to nothing. reset_all() also empties GDI,
 // global memory, the open files and the test printer; it is defined by the

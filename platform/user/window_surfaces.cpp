@@ -2,6 +2,8 @@
 // and client area), borrowed from the backend's framebuffer where it lends
 // one, the part of it that changed, and handing that to the backend.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/user/window_manager.h"
 
@@ -64,6 +66,42 @@ void present_all() {
         if (adopt_framebuffer(*w, surface.width(), surface.height()) || lost) {
             display::backend().present(w->native, surface, 0, 0, surface.width(), surface.height());
         }
+    }
+}
+
+namespace {
+bool g_native_window_gone = false;
+}  // namespace
+
+void note_native_window_gone() { g_native_window_gone = true; }
+
+void settle_screen() {
+    if (!g_native_window_gone || !display::has_backend()) return;
+    g_native_window_gone = false;
+    // Without a window manager the server uncovers at once; with one, the
+    // frame goes when it gets to it, and the exposures follow.
+    bool managed = false;
+    for (HWND h : top_levels()) {
+        Window* w = find(h);
+        if (w && w->native && display::backend().window_manager(w->native)) managed = true;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto limit = managed ? std::chrono::milliseconds(250) : std::chrono::milliseconds(0);
+    const auto quiet = std::chrono::milliseconds(10);
+    const auto start = clock::now();
+    auto last_event = start;
+    bool exposed = false;
+    for (;;) {
+        display::Event event;
+        while (display::backend().next_event(event, false)) {
+            exposed = exposed || event.type == display::EventType::exposed;
+            handle_event(event);
+            last_event = clock::now();
+        }
+        present_all();
+        auto now = clock::now();
+        if (now - start >= limit || (exposed && now - last_event >= quiet)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

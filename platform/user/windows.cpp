@@ -7,6 +7,8 @@
 #include "platform/codepages/ansi.h"
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/caret.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -88,6 +90,7 @@ void create_native(Window& w) {
     spec.owner = owner ? owner->native : 0;
     spec.icon = icon_surface(w.cls ? w.cls->record.hIcon : 0);
     spec.icon_mask = icon_mask_surface(w.cls ? w.cls->record.hIcon : 0);
+    spec.icon_sizes = icon_other_sizes(w.cls ? w.cls->record.hIcon : 0);
     w.native = display::backend().create_window(spec);
 }
 
@@ -204,6 +207,8 @@ void destroy_tree(HWND hwnd) {
     w = find(hwnd);
     if (!w) return;
     on_window_destroyed(hwnd);
+    caret_window_destroyed(hwnd);
+    clipboard_window_destroyed(hwnd);
     if (Window* p = find(w->parent)) {
         auto& c = p->children;
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
@@ -215,6 +220,7 @@ void destroy_tree(HWND hwnd) {
             // A DC still held draws into nothing once the framebuffer goes.
             if (w->surface) w->surface->detach(false);
             display::backend().destroy_window(w->native);
+            note_native_window_gone();
         }
         if (w->menu) destroy_menu_tree(w->menu);
     }

@@ -197,6 +197,7 @@ BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom
 BOOL Ellipse(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom);
 DWORD MoveTo(HDC hdc, int16_t x, int16_t y);
 BOOL LineTo(HDC hdc, int16_t x, int16_t y);
+BOOL Polygon(HDC hdc, const POINT* points, int16_t count);
 COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF colour);
 COLORREF GetPixel(HDC hdc, int16_t x, int16_t y);
 BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop);

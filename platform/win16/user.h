@@ -206,6 +206,9 @@ struct WNDCLASS {
 #define SW_SHOWMINNOACTIVE 7
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
+// WM_SHOWWINDOW's lParam: the owner of a popup is going or coming back.
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
 
 // GetWindowWord / GetWindowLong offsets.
 #define GWL_WNDPROC (-4)
@@ -424,6 +427,8 @@ struct WNDCLASS {
 #define EM_REPLACESEL (WM_USER + 18)
 #define EM_LIMITTEXT (WM_USER + 21)
 #define EM_CANUNDO (WM_USER + 22)
+#define EM_UNDO (WM_USER + 23)
+#define EM_EMPTYUNDOBUFFER (WM_USER + 29)
 #define EM_GETMODIFY (WM_USER + 8)
 #define EM_SETMODIFY (WM_USER + 9)
 
@@ -436,12 +441,18 @@ struct WNDCLASS {
 #define EN_HSCROLL 0x0601
 #define EN_VSCROLL 0x0602
 
-// Clipboard messages that the edit control understands within the process.
+// The edit control's clipboard and undo messages, and what the clipboard
+// tells its owner.
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
 #define WM_PASTE 0x0302
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
+#define WM_DESTROYCLIPBOARD 0x0307
+
+// Clipboard formats: ANSI text and OEM text, each ending at its first zero.
+#define CF_TEXT 1
+#define CF_OEMTEXT 7
 
 // List box styles, messages, notifications and results.
 #define LBS_NOTIFY 0x0001L
@@ -774,6 +785,33 @@ int GetSystemMetrics(int index);
 #define SM_CYMINTRACK 35
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
+
+// The clipboard. Data handles are global memory (GMEM_MOVEABLE |
+// GMEM_DDESHARE); after SetClipboardData the clipboard owns them, and a
+// handle from GetClipboardData stays the clipboard's. CF_OEMTEXT is made
+// from CF_TEXT on request, and CF_TEXT from CF_OEMTEXT.
+BOOL OpenClipboard(HWND hwnd);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
+HGLOBAL GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+UINT EnumClipboardFormats(UINT format);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();
+
+// The caret: one for the whole system, belonging to the window that made
+// it. It is created hidden; each HideCaret needs a ShowCaret to undo it.
+// A bitmap of 0 is a solid caret, 1 a grey one.
+void CreateCaret(HWND hwnd, HBITMAP shape, int16_t width, int16_t height);
+void DestroyCaret();
+void ShowCaret(HWND hwnd);
+void HideCaret(HWND hwnd);
+void SetCaretPos(int16_t x, int16_t y);
+void GetCaretPos(POINT* point);
+void SetCaretBlinkTime(UINT milliseconds);
+UINT GetCaretBlinkTime();
 
 LPSTR AnsiNext(LPCSTR current);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current);

@@ -188,4 +188,30 @@ TEST_F(FileObjectTest, OpenForWritingReportsAFileThatCannotBeCreated)
     EXPECT_EQ(g_filedb.handle, 0);
 }
 
+// A save whose new file cannot take the old one's place (something else
+// has taken the name meanwhile) did not land: close says so through
+// close_status, and the next close that lands clears it.
+TEST_F(FileObjectTest, CloseTellsWhetherTheFileLanded)
+{
+    scratch.write("old.vrl", {1, 2, 3});
+    choose("old.vrl");
+    ASSERT_EQ(g_filedb.open_for_writing(owner), 1);
+    EXPECT_EQ(_lwrite(g_filedb.handle, "new", 3), 3u);
+    ASSERT_EQ(rename(scratch.at("old.vrl").c_str(), scratch.at("aside.vrl").c_str()), 0);
+    scratch.make_directory("old.vrl");
+    scratch.write("old.vrl/inside", {0});
+    g_filedb.close();
+    EXPECT_EQ(g_filedb.close_status, HFILE_ERROR);
+    EXPECT_EQ(g_filedb.handle, 0);
+    g_filedb.close();
+    EXPECT_EQ(g_filedb.close_status, HFILE_ERROR) << "a close with nothing open changes nothing";
+
+    choose("aside.vrl");
+    ASSERT_EQ(g_filedb.open_for_writing(owner), 1);
+    EXPECT_EQ(_lwrite(g_filedb.handle, "new", 3), 3u);
+    g_filedb.close();
+    EXPECT_EQ(g_filedb.close_status, 0);
+    EXPECT_EQ(scratch.read("aside.vrl"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@ using PrintingDialog = PrintServiceTest;
 TEST_F(PrintingDialog, HasTheSizeItsTemplateGivesWithTheSystemFont)
 {
     ASSERT_EQ(GetDialogBaseUnits(), static_cast<LONG>(MAKELONG(8, 16)));
+    printers::install_test_printer({});  // a printer that asks for no output file
     ASSERT_NE(start_accepted_job(), 0);
     HWND printing = g_printdb.get_dialog();
     ASSERT_NE(printing, 0);

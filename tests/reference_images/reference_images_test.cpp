@@ -1,7 +1,8 @@
 // The program's main sights compared pixel for pixel with reference
 // pictures in expected/: the Run Test dialog, File Open in a directory
-// made for it, Help About, and the main window after a test with a fixed
-// seed. On a difference the test writes what it saw and a difference
+// made for it, Help About, the main window after a test with a fixed
+// seed, a message box, and the Print and Print Setup dialogs on the test
+// printer. On a difference the test writes what it saw and a difference
 // picture (red where the pixels differ) into the build tree and names
 // them. Run with PELLIX_UPDATE_REFERENCES=1 to write new references after
 // a change of the look that is meant.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/printers/test_printer.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -202,6 +204,47 @@ TEST_F(ReferenceImages, MainWindowAfterATest) {
         [] { expect_looks_like(main_window(), "main_window"); },
     });
     EXPECT_EQ(g_dice_count, 3);
+}
+
+// The box the print service shows when a job runs out of disk space.
+TEST_F(ReferenceImages, MessageBox) {
+    run({
+        [] {
+            headless::when_idle([] {
+                expect_looks_like(headless::active_window(), "message_box");
+                headless::key(VK_RETURN);
+            });
+            MessageBox(main_window(), "Out of disk space", "Printing error", MB_OK | MB_ICONEXCLAMATION);
+        },
+    });
+}
+
+// The Print dialog as the print service opens it, then Print Setup from
+// its Setup button, on the test printer (the default while installed).
+TEST_F(ReferenceImages, PrintAndPrintSetup) {
+    printers::install_test_printer({});
+    run({
+        [] {
+            PRINTDLG pd{};
+            pd.lStructSize = sizeof pd;
+            pd.hwndOwner = main_window();
+            pd.Flags = PD_PAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
+            pd.nFromPage = pd.nMinPage = 1;
+            pd.nToPage = pd.nMaxPage = 4;
+            headless::when_idle([] {
+                HWND print = headless::active_window();
+                expect_looks_like(print, "print");
+                headless::key('S', display::MOD_ALT);
+                headless::when_idle([] {
+                    expect_looks_like(headless::active_window(), "print_setup");
+                    headless::key(VK_ESCAPE);
+                    headless::when_idle([] { headless::key(VK_ESCAPE); });
+                });
+            });
+            EXPECT_FALSE(PrintDlg(&pd));
+        },
+    });
+    printers::remove_test_printer();
 }
 
 }  // namespace

@@ -234,23 +234,33 @@ int pixel4(const uint8_t* bits, int width, int height, int x, int y) {
     return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
 }
 
-TEST(ProgramResources, IconIsOne32By32ImageOf16ColoursWithAMask) {
+// The 32-pixel image first, as Windows shows it; then the 16 and 48 pixel
+// ones that the desktop shows in title bars and switchers.
+TEST(ProgramResources, IconIs32By32Of16ColoursWithAMaskThen16And48) {
     const resources::Entry* e = resources::find(Type::icon, "VORLE");
     ASSERT_NE(e, nullptr);
     const auto* icon = static_cast<const resources::Binary*>(e->data);
     const uint8_t* b = icon->bytes;
-    ASSERT_EQ(icon->size, 6u + 16 + 40 + 64 + 32 * 16 + 32 * 4);
+    auto image_bytes = [](uint32_t size) { return 40 + 64 + size * ((size / 2 + 3) / 4 * 4) + size * ((size + 31) / 32 * 4); };
+    ASSERT_EQ(icon->size, 6u + 3 * 16 + image_bytes(32) + image_bytes(16) + image_bytes(48));
     EXPECT_EQ(le16(b + 2), 1);  // an icon
-    EXPECT_EQ(le16(b + 4), 1);  // one image
-    EXPECT_EQ(b[6], 32);
-    EXPECT_EQ(b[7], 32);
-    EXPECT_EQ(b[8], 16);
-    ASSERT_EQ(le32(b + 18), 22u);
-    const uint8_t* dib = b + 22;
-    EXPECT_EQ(le32(dib + 4), 32u);
-    EXPECT_EQ(le32(dib + 8), 64u);  // image and mask
-    EXPECT_EQ(le16(dib + 14), 4);
-    EXPECT_EQ(le32(dib + 16), 0u);
+    ASSERT_EQ(le16(b + 4), 3);  // three images
+    uint32_t offset = 6 + 3 * 16;
+    for (int n = 0; n < 3; ++n) {
+        const uint8_t* entry = b + 6 + 16 * n;
+        const uint8_t size = n == 0 ? 32 : n == 1 ? 16 : 48;
+        EXPECT_EQ(entry[0], size);
+        EXPECT_EQ(entry[1], size);
+        EXPECT_EQ(entry[2], 16);
+        EXPECT_EQ(le32(entry + 8), image_bytes(size));
+        EXPECT_EQ(le32(entry + 12), offset);
+        const uint8_t* dib = b + offset;
+        EXPECT_EQ(le32(dib + 4), size);
+        EXPECT_EQ(le32(dib + 8), 2u * size);  // image and mask
+        EXPECT_EQ(le16(dib + 14), 4);
+        offset += image_bytes(size);
+    }
+    const uint8_t* dib = b + 6 + 3 * 16;
     const uint8_t* xor_bits = dib + 40 + 64;
     const uint8_t* and_bits = xor_bits + 32 * 16;
     auto transparent = [&](int x, int y) { return (and_bits[(31 - y) * 4 + x / 8] & (0x80 >> (x % 8))) != 0; };

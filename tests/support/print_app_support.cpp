@@ -3,9 +3,11 @@
 // the print service, and poppler's view of the PDF that comes out.
 #include "tests/support/print_app_support.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "platform/commdlg/commdlg_ids.h"
@@ -46,56 +48,78 @@ std::string list_items(HWND box)
 }
 
 // Back in the Print dialog after Print Setup: OK when it now names the
-// printer, else Cancel, so that no job goes to another printer.
-void confirm_print(HWND print, const std::string& wanted, PrintedJob& job)
+// printer, else Cancel, so that no job goes to another printer. `after_ok`
+// queues what answers the windows that OK brings.
+void confirm_print(HWND print, const std::string& wanted, PrintedJob& job, const std::function<void()>& after_ok)
 {
     job.dialog_printer = item_text(print, ID_PRINT_PRINTER);
-    headless::key(job.dialog_printer == wanted ? VK_RETURN : VK_ESCAPE);
+    bool ok = job.dialog_printer == wanted;
+    // The focus is back on Setup..., which Enter would press again.
+    headless::click_center(GetDlgItem(print, ok ? IDOK : IDCANCEL));
+    if (ok && after_ok) after_ok();
 }
 
 // In Print Setup: a click on the printer in the list (which chooses
-// "Specific printer"), then Enter.
-void pick_in_setup(HWND print, const std::string& printer, const std::string& wanted, PrintedJob& job)
+// "Specific printer"), then Enter; Esc when the list has no such printer.
+void pick_printer_in_setup(const std::string& printer, std::string& problem)
 {
     HWND setup = headless::active_window();
     HWND box = GetDlgItem(setup, ID_SETUP_PRINTERS);
     LRESULT index =
         SendMessage(box, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(printer.c_str()));
     if (index < 0) {
-        job.dialog_problem = "Print Setup lists no \"" + printer + "\", only " + list_items(box);
+        problem = "Print Setup lists no \"" + printer + "\", only " + list_items(box);
         headless::key(VK_ESCAPE);
-    } else {
-        // The drop-down list opens by its button; a click on the printer
-        // picks it (and "Specific printer").
-        RECT face = {};
-        GetClientRect(box, &face);
-        headless::click(box, face.right - 4, face.bottom / 2);
-        headless::drain();
-        RECT drop = {};
-        SendMessage(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
-        HWND list = WindowFromPoint(POINT{static_cast<int16_t>(drop.left + 2), static_cast<int16_t>(drop.top + 2)});
-        RECT item = {};
-        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-        headless::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        headless::key(VK_RETURN);
+        return;
     }
-    headless::when_idle([print, wanted, &job] { confirm_print(print, wanted, job); });
+    // The drop-down list opens by its button; a click on the printer
+    // picks it (and "Specific printer").
+    RECT face = {};
+    GetClientRect(box, &face);
+    headless::click(box, face.right - 4, face.bottom / 2);
+    headless::drain();
+    RECT drop = {};
+    SendMessage(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
+    HWND list = WindowFromPoint(POINT{static_cast<int16_t>(drop.left + 2), static_cast<int16_t>(drop.top + 2)});
+    RECT item = {};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    headless::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    headless::key(VK_RETURN);
+}
+
+void pick_in_setup(HWND print, const std::string& printer, const std::string& wanted, PrintedJob& job,
+                   const std::function<void()>& after_ok)
+{
+    pick_printer_in_setup(printer, job.dialog_problem);
+    headless::when_idle([print, wanted, &job, after_ok] { confirm_print(print, wanted, job, after_ok); });
 }
 
 // Each step runs when the dialog in front next waits for input.
-void answer_print_dialog(const std::string& printer, PrintedJob& job)
+void answer_print_dialog(const std::string& printer, PrintedJob& job, std::function<void()> after_ok)
 {
-    headless::when_idle([printer, &job] {
+    headless::when_idle([printer, &job, after_ok] {
         HWND print = headless::active_window();
         std::string wanted = "Printer: " + printer;
         if (item_text(print, ID_PRINT_PRINTER) == wanted) {
             job.dialog_printer = wanted;
+            job.printer_offered = true;
             headless::key(VK_RETURN);
+            if (after_ok) after_ok();
             return;
         }
-        headless::when_idle([print, printer, wanted, &job] { pick_in_setup(print, printer, wanted, job); });
+        headless::when_idle(
+            [print, printer, wanted, &job, after_ok] { pick_in_setup(print, printer, wanted, job, after_ok); });
         headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
     });
+}
+
+// Reads the message box in front into the job and presses Enter.
+void read_box(PrintedJob& job)
+{
+    HWND box = headless::active_window();
+    job.box_caption = text_of(box);
+    job.box_text = item_text(box, -1);
+    headless::key(VK_RETURN);
 }
 
 bool centred_over(HWND window, HWND other)
@@ -156,7 +180,16 @@ void PrintAppTest::TearDown()
 PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answer_box)
 {
     PrintedJob job;
-    answer_print_dialog(printer, job);
+    // A printer on FILE: asks for the output file as the job starts; its
+    // Cancel ends the job with the abort's box.
+    std::function<void()> after_ok;
+    const std::string on_file = " on FILE:";
+    if (printer.size() > on_file.size() && printer.compare(printer.size() - on_file.size(), on_file.size(), on_file) == 0)
+        after_ok = [this, &job] {
+            answer_print_to_file(job.print_to_file, file_name, cancel_file);
+            if (cancel_file) headless::when_idle([&job] { read_box(job); });
+        };
+    answer_print_dialog(printer, job, after_ok);
     job.started = g_printdb.start_job(owner, DOCUMENT_NAME, PRN_CENTER_DIALOG) != 0;
     if (!job.started) return job;
 
@@ -191,15 +224,10 @@ PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answ
     }
     job.printing_up_at_end = g_printdb.get_dialog() == printing && IsWindowVisible(printing);
 
-    if (answer_box) {
-        headless::when_idle([&job] {
-            HWND box = headless::active_window();
-            job.box_caption = text_of(box);
-            job.box_text = item_text(box, -1);
-            headless::key(VK_RETURN);
-        });
-    }
+    if (answer_box) headless::when_idle([&job] { read_box(job); });
+    if (before_end_job) before_end_job();
     testing::internal::CaptureStderr();
+    auto ending = std::chrono::steady_clock::now();
     try {
         g_printdb.end_job(owner);
     } catch (const headless::Stuck&) {
@@ -207,10 +235,17 @@ PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answ
         ADD_FAILURE() << "end_job waits for an answer: \"" << text_of(box) << "\" says \"" << item_text(box, -1)
                       << "\"";
     }
+    job.end_job_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ending).count();
     job.said = testing::internal::GetCapturedStderr();
     job.printing_gone = !IsWindow(printing) && g_printdb.get_dialog() == 0;
     job.owner_enabled = IsWindowEnabled(owner) != 0;
     return job;
+}
+
+bool PrintAppTest::choose_in_print_setup(const std::string& printer, std::string& problem)
+{
+    headless::when_idle([printer, &problem] { pick_printer_in_setup(printer, problem); });
+    return g_printdb.start_job(owner, DOCUMENT_NAME, PRN_SETUP_ONLY) != 0 && problem.empty();
 }
 
 std::string document_line(int n, int count)

@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dialog_library/print_db.h"
 #include "platform/win16.h"
+#include "tests/support/print_to_file_support.h"
 
 // What the application saw of its job.
 struct PrintedJob {
     bool started = false;           // start_job's answer was nonzero
     std::string dialog_printer;     // the Print dialog's printer line as OK was pressed
+    bool printer_offered = false;   // the Print dialog named the printer as it opened
     std::string dialog_problem;     // why the dialogs could not be answered, if so
+    PrintToFileSeen print_to_file;  // the Print To File dialog of a printer on FILE:
     // The Printing dialog while the output ran.
     bool printing_visible = false;
     std::string printing_caption;
@@ -33,6 +37,7 @@ struct PrintedJob {
     bool printing_gone = false;
     bool owner_enabled = false;
     std::string said;  // stderr during end_job: printers name their output there
+    double end_job_seconds = 0;  // how long end_job took
     // The message box end_job showed, when one was expected and answered.
     std::string box_caption;
     std::string box_text;
@@ -47,11 +52,21 @@ protected:
     // ("PDF file on FILE:"), chosen in Print Setup when the Print dialog
     // does not already offer it. The document is as long as three pages of
     // this printer: a full first page, a full second page, half a third.
-    // With `answer_box`, a message box that end_job shows is read and
-    // answered with Enter.
+    // On FILE:, the Print To File dialog is answered with `file_name`
+    // (or what it offers) and Enter, or with Esc when `cancel_file` (its
+    // message box is then read into the job). With `answer_box`, a message
+    // box that end_job shows is read and answered with Enter.
     PrintedJob print_three_pages(const std::string& printer, bool answer_box = false);
+    // Print Setup alone (PRN_SETUP_ONLY), with `printer` ("queue on CUPS:")
+    // picked in its list and Enter: true when the service took it, else
+    // false with the reason in `problem` when the list had no such printer.
+    bool choose_in_print_setup(const std::string& printer, std::string& problem);
 
     HWND owner = 0;
+    std::string file_name;
+    bool cancel_file = false;
+    // Runs after the output, just before end_job.
+    std::function<void()> before_end_job;
     std::string dir;  // the current directory while the test runs
 
 private:

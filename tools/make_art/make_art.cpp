@@ -1,5 +1,6 @@
 // Draws the program's pictures and writes them into the resources folder:
-// vorle.ico (32x32, 16 colours, with a mask), vorle.png (the same die for the
+// vorle.ico (32x32, 16 colours, with a mask, and the 16 and 48 pixel dice
+// below for the desktop's title bars and switchers), vorle.png (the same die for the
 // desktop), zuduvevo.bmp (150x148, 16 colours, the About box emblem), and
 // the desktop's icon sizes in icons/: vorle-16.png drawn pixel by pixel for
 // its size, vorle-48.png that one tripled, and vorle-64/128/256.png the
@@ -163,40 +164,64 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-bool write_ico(const std::string& path) {
-    const int size = 32;
-    std::vector<uint8_t> indices(size * size);
-    std::vector<bool> transparent(size * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            Sample s = average(die, x, y);
-            bool clear = s.alpha < 0.5;
-            transparent[y * size + x] = clear;
-            indices[y * size + x] = clear ? 0 : grey_index(s.grey);  // black under the mask: the screen shows through
-        }
-    std::vector<uint8_t> xor_bits = pack_4bit(indices, size, size);
-    std::vector<uint8_t> and_bits(size * 4, 0);  // 1 bit per pixel, rows of 32 bits, bottom-up; 1 = transparent
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (transparent[y * size + x]) and_bits[(size - 1 - y) * 4 + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+// One image of the icon: palette indices and the transparent pixels.
+struct IconImage {
+    int size = 0;
+    std::vector<uint8_t> indices;
+    std::vector<bool> transparent;
+};
 
-    uint32_t image_size = static_cast<uint32_t>(xor_bits.size() + and_bits.size());
+// vorle.ico holds the 32-pixel die first (the one Windows shows), then the
+// 16 and 48 pixel ones drawn for their sizes, for desktops that show those.
+bool write_ico(const std::string& path, const std::vector<IconImage>& images) {
+    std::vector<std::vector<uint8_t>> bodies;
+    for (const IconImage& image : images) {
+        const int size = image.size;
+        std::vector<uint8_t> xor_bits = pack_4bit(image.indices, size, size);
+        const int and_stride = (size + 31) / 32 * 4;  // 1 bit per pixel, rows of 32 bits, bottom-up; 1 = transparent
+        std::vector<uint8_t> and_bits(static_cast<size_t>(and_stride) * size, 0);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (image.transparent[static_cast<size_t>(y) * size + x])
+                    and_bits[static_cast<size_t>(size - 1 - y) * and_stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        uint32_t image_size = static_cast<uint32_t>(xor_bits.size() + and_bits.size());
+        std::vector<uint8_t> body;
+        put_info_header(body, size, size * 2, image_size);  // the height counts the image and its mask
+        body.insert(body.end(), xor_bits.begin(), xor_bits.end());
+        body.insert(body.end(), and_bits.begin(), and_bits.end());
+        bodies.push_back(std::move(body));
+    }
     std::vector<uint8_t> out;
     put16(out, 0);  // reserved
     put16(out, 1);  // icon
-    put16(out, 1);  // one image
-    out.push_back(size);
-    out.push_back(size);
-    out.push_back(16);  // colours
-    out.push_back(0);
-    put16(out, 1);  // planes
-    put16(out, 4);  // bits per pixel
-    put32(out, 40 + 64 + image_size);
-    put32(out, 22);
-    put_info_header(out, size, size * 2, image_size);  // the height counts the image and its mask
-    out.insert(out.end(), xor_bits.begin(), xor_bits.end());
-    out.insert(out.end(), and_bits.begin(), and_bits.end());
+    put16(out, static_cast<unsigned>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<uint8_t>(images[i].size));
+        out.push_back(static_cast<uint8_t>(images[i].size));
+        out.push_back(16);  // colours
+        out.push_back(0);
+        put16(out, 1);  // planes
+        put16(out, 4);  // bits per pixel
+        put32(out, static_cast<uint32_t>(bodies[i].size()));
+        put32(out, offset);
+        offset += static_cast<uint32_t>(bodies[i].size());
+    }
+    for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
     return write_file(path, out);
+}
+
+// The 32-pixel die, sampled from its outline.
+IconImage sampled_die() {
+    IconImage image{32, std::vector<uint8_t>(32 * 32), std::vector<bool>(32 * 32)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            Sample s = average(die, x, y);
+            bool clear = s.alpha < 0.5;
+            image.transparent[y * 32 + x] = clear;
+            image.indices[y * 32 + x] = clear ? 0 : grey_index(s.grey);  // black under the mask: the screen shows through
+        }
+    return image;
 }
 
 bool write_bmp(const std::string& path) {
@@ -289,6 +314,18 @@ bool write_png(const std::string& path, const Raster& raster) {
     return std::fclose(f) == 0;
 }
 
+// A drawn raster in the icon's palette: its greys are palette greys already.
+IconImage icon_image(const Raster& r) {
+    IconImage image{r.width, std::vector<uint8_t>(static_cast<size_t>(r.width) * r.width),
+                    std::vector<bool>(static_cast<size_t>(r.width) * r.width)};
+    for (size_t i = 0; i < image.indices.size(); ++i) {
+        bool clear = r.rgba[i * 4 + 3] < 128;
+        image.transparent[i] = clear;
+        image.indices[i] = clear ? 0 : grey_index(r.rgba[i * 4] / 255.0);
+    }
+    return image;
+}
+
 bool write_icons(const std::string& dir) {
     std::string icons = dir + "/icons";
     mkdir(icons.c_str(), 0755);
@@ -308,7 +345,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    bool ok = write_ico(dir + "/vorle.ico") && write_icons(dir) && write_bmp(dir + "/zuduvevo.bmp");
+    Raster die16 = small_die();
+    bool ok = write_ico(dir + "/vorle.ico", {sampled_die(), icon_image(die16), icon_image(scaled(die16, 3))}) &&
+              write_icons(dir) && write_bmp(dir + "/zuduvevo.bmp");
     if (!ok) {
         std::fprintf(stderr, "make_art: cannot write the pictures into %s\n", dir.c_str());
         return 1;

@@ -28,6 +28,12 @@ LRESULT CALLBACK drop_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
         case WM_CTLCOLOR:
             if (s && find(s->combo)) return SendMessage(s->combo, message, wparam, lparam);
             return 0;
+        case WM_SHOWWINDOW:
+            // Its dialog is hidden or minimised: the list closes, as it does
+            // when the box loses the focus.
+            if (!wparam && lparam == SW_PARENTCLOSING && s)
+                if (ComboState* box = state_of(s->combo)) close_list(s->combo, *box, Close::cancel);
+            return 0;
         case WM_ERASEBKGND:
             return 1;  // the list covers all of it
         case WM_PAINT: {

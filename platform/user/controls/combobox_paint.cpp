@@ -76,7 +76,9 @@ void paint(HWND hwnd, ComboState& s) {
     HDC hdc = BeginPaint(hwnd, &ps);
     Window* w = find(hwnd);
     if (hdc && w) {
-        bool enabled = is_really_enabled(*w);
+        // Its own state, as IsWindowEnabled tells it: a dialog disabled
+        // behind a dialog of its own does not grey its controls.
+        bool enabled = !(w->style & WS_DISABLED);
         RECT face = face_rect(hwnd, s);
         RECT button = button_rect(hwnd, s);
         // The gap between a drop-down edit and its button shows the dialog;

@@ -30,7 +30,8 @@ ControlPaint::ControlPaint(HWND hwnd, WORD color_kind) : m_hwnd(hwnd), m_hdc(Beg
     if (!m_hdc) return;
     Window* w = find(hwnd);
     m_style = w ? w->style : 0;
-    m_enabled = w && is_really_enabled(*w);
+    // Drawn in its own state: a disabled dialog does not grey its controls.
+    m_enabled = w && !(w->style & WS_DISABLED);
     HBRUSH background = control_colors(hwnd, m_hdc, color_kind);
     m_text_colour = m_enabled ? GetTextColor(m_hdc) : GetSysColor(COLOR_GRAYTEXT);
     GetClientRect(hwnd, &m_client);

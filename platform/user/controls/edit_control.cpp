@@ -1,6 +1,7 @@
 // The "edit" control, single line: its own text buffer with a limit, the
-// caret and a selection, editing keys and mouse selection, horizontal
-// scrolling with ES_AUTOHSCROLL, a clipboard within the process, EN_* codes.
+// system's caret while it has the focus and a selection, editing keys and
+// mouse selection, horizontal scrolling with ES_AUTOHSCROLL, cut, copy and
+// paste through the clipboard, one level of undo, EN_* codes.
 #include <algorithm>
 #include <cstring>
 
@@ -40,14 +41,13 @@ void paint(HWND hwnd, EditState& s) {
     run(s.first, lo, false);
     run(lo, hi, true);
     run(hi, text.size(), false);
-    if (s.focused && enabled) {
-        // No blinking caret: a one-pixel line, inverted so that it shows on
-        // the selection too.
-        int x = std::min(char_x(hwnd, s, s.caret), pass.client().right - 1);
-        RECT caret{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 1),
-                   static_cast<int16_t>(y + s.height)};
-        InvertRect(hdc, &caret);
-    }
+}
+
+// The caret is one pixel wide and as high as the font.
+void make_caret(HWND hwnd, EditState& s) {
+    CreateCaret(hwnd, 0, 1, static_cast<int16_t>(s.height));
+    s.caret_shown = false;
+    place_caret(hwnd, s);
 }
 
 LRESULT edit_message(HWND hwnd, EditState& s, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -66,6 +66,7 @@ LRESULT edit_message(HWND hwnd, EditState& s, UINT message, WPARAM wparam, LPARA
                 s.anchor = std::min<size_t>(static_cast<WORD>(start), n);
                 s.caret = end < 0 ? n : std::min<size_t>(static_cast<size_t>(end), n);
             }
+            s.undo.kind = Change::other;
             scroll_to_caret(hwnd, s);
             refresh(hwnd);
             return TRUE;
@@ -93,7 +94,12 @@ LRESULT edit_message(HWND hwnd, EditState& s, UINT message, WPARAM wparam, LPARA
             return 0;
         }
         case EM_CANUNDO:
-            return FALSE;
+            return s.undo.any ? TRUE : FALSE;
+        case EM_UNDO:
+            return undo(hwnd, s) ? TRUE : FALSE;
+        case EM_EMPTYUNDOBUFFER:
+            s.undo = Undo{};
+            return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -119,6 +125,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             s->font = static_cast<HFONT>(wparam);
             measure(*s);
             scroll_to_caret(hwnd, *s);
+            if (s->focused) make_caret(hwnd, *s);  // as high as the new font
             if (LOWORD(lparam)) refresh(hwnd);
             return 0;
         case WM_GETFONT:
@@ -131,6 +138,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             convert_for_style(hwnd, s->text);
             s->anchor = s->caret = s->first = 0;
             s->modified = false;
+            s->undo = Undo{};
             refresh(hwnd);
             changed(hwnd);
             return TRUE;
@@ -149,12 +157,15 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETFOCUS:
             s->focused = true;
+            make_caret(hwnd, *s);
             refresh(hwnd);
             notify_parent(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             s->tracking = false;
+            s->caret_shown = false;
+            DestroyCaret();
             refresh(hwnd);
             notify_parent(hwnd, EN_KILLFOCUS);
             return 0;
@@ -177,6 +188,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
         case WM_KEYDOWN:
             key_down(hwnd, *s, wparam);
             return DefWindowProc(hwnd, message, wparam, lparam);
+        case WM_SYSKEYDOWN:
+            // Alt+Backspace undoes.
+            if (wparam == VK_BACK && (lparam & (1L << 29))) {
+                undo(hwnd, *s);
+                return 0;
+            }
+            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_CHAR:
             char_typed(hwnd, *s, static_cast<unsigned char>(wparam));
             return 0;
@@ -184,7 +202,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             cut(hwnd, *s);
             return 0;
         case WM_COPY:
-            copy(*s);
+            copy(hwnd, *s);
             return 0;
         case WM_PASTE:
             paste(hwnd, *s);
@@ -193,9 +211,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             if (s->has_selection()) replace_selection(hwnd, *s, std::string(), false);
             return 0;
         case WM_UNDO:
-            return FALSE;
+            return undo(hwnd, *s) ? TRUE : FALSE;
     }
-    if (message >= EM_GETSEL && message <= EM_CANUNDO) return edit_message(hwnd, *s, message, wparam, lparam);
+    if (message >= EM_GETSEL && message <= EM_EMPTYUNDOBUFFER) return edit_message(hwnd, *s, message, wparam, lparam);
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 

@@ -1,6 +1,6 @@
 // The edit control's editing: positions and horizontal scrolling, changes
-// to the text under the limit, the clipboard within the process, and the
-// keys, characters and mouse presses that edit and select.
+// to the text under the limit with their undo, the caret, and the keys,
+// characters and mouse presses that edit and select.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -11,12 +11,6 @@
 
 namespace user::edit {
 namespace {
-
-// Cut, Copy and Paste share one buffer among the edits of the process.
-std::string& clipboard() {
-    static std::string text;
-    return text;
-}
 
 int advance_of(HWND hwnd, const EditState& s, char c) {
     return s.advance[(style_of(hwnd) & ES_PASSWORD) ? '*' : static_cast<unsigned char>(c)];
@@ -103,7 +97,22 @@ void scroll_to_caret(HWND hwnd, EditState& s) {
     }
 }
 
-void refresh(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void refresh(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (EditState* s = state_of(hwnd)) place_caret(hwnd, *s);
+}
+
+void place_caret(HWND hwnd, EditState& s) {
+    Window* w = find(hwnd);
+    if (!w || !s.focused) return;
+    int x = std::min(char_x(hwnd, s, s.caret), client_width(*w) - 1);
+    SetCaretPos(static_cast<int16_t>(x), static_cast<int16_t>(text_top(hwnd, s)));
+    bool show = is_really_enabled(*w);
+    if (show == s.caret_shown) return;
+    s.caret_shown = show;
+    if (show) ShowCaret(hwnd);
+    else HideCaret(hwnd);
+}
 
 void changed(HWND hwnd) {
     notify_parent(hwnd, EN_UPDATE);
@@ -124,11 +133,34 @@ void convert_for_style(HWND hwnd, std::string& text) {
 
 namespace {
 
+// A change joins the one before when it goes on where that one stopped:
+// typing after what was typed, Backspace before what Backspace took, Del
+// where Del took. Any other change starts the undo anew.
+void remember_for_undo(EditState& s, Change kind, size_t at, std::string removed, size_t added) {
+    Undo& u = s.undo;
+    bool same = u.any && kind != Change::other && u.kind == kind;
+    if (same && kind == Change::typing && removed.empty() && at == u.at + u.inserted) {
+        u.inserted += added;
+        return;
+    }
+    if (same && kind == Change::backspace && added == 0 && u.inserted == 0 && at + removed.size() == u.at) {
+        u.deleted.insert(0, removed);
+        u.at = at;
+        return;
+    }
+    if (same && kind == Change::forward_delete && added == 0 && u.inserted == 0 && at == u.at) {
+        u.deleted += removed;
+        return;
+    }
+    u = Undo{true, at, added, std::move(removed), kind};
+}
+
 // Puts `insert` in place of the characters from `lo` to `hi`. What the
 // limit (or, without ES_AUTOHSCROLL, the width) cannot take is refused with
 // EN_MAXTEXT, and with a beep when the user typed or pasted it. Returns
 // whether the text changed.
-bool replace_range(HWND hwnd, EditState& s, size_t lo, size_t hi, std::string insert, bool by_user) {
+bool replace_range(HWND hwnd, EditState& s, size_t lo, size_t hi, std::string insert, bool by_user,
+                   Change kind = Change::other) {
     if (style_of(hwnd) & ES_READONLY) {
         if (by_user) MessageBeep(0);
         return false;
@@ -154,6 +186,7 @@ bool replace_range(HWND hwnd, EditState& s, size_t lo, size_t hi, std::string in
     if (refused && by_user) MessageBeep(0);
     bool change = !insert.empty() || lo != hi;
     if (change) {
+        remember_for_undo(s, kind, lo, s.text.substr(lo, hi - lo), insert.size());
         s.text = before + insert + after;
         s.anchor = s.caret = lo + insert.size();
         s.modified = true;
@@ -165,8 +198,8 @@ bool replace_range(HWND hwnd, EditState& s, size_t lo, size_t hi, std::string in
     return change;
 }
 
-bool delete_range(HWND hwnd, EditState& s, size_t from, size_t to) {
-    return replace_range(hwnd, s, from, to, std::string(), false);
+bool delete_range(HWND hwnd, EditState& s, size_t from, size_t to, Change kind) {
+    return replace_range(hwnd, s, from, to, std::string(), false, kind);
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -187,23 +220,14 @@ size_t word_right(const EditState& s, size_t i) {
 
 }  // namespace
 
-bool replace_selection(HWND hwnd, EditState& s, std::string insert, bool by_user) {
-    return replace_range(hwnd, s, s.low(), s.high(), std::move(insert), by_user);
+bool replace_selection(HWND hwnd, EditState& s, std::string insert, bool by_user, Change kind) {
+    return replace_range(hwnd, s, s.low(), s.high(), std::move(insert), by_user, kind);
 }
 
-void copy(const EditState& s) {
-    if (s.has_selection()) clipboard() = s.text.substr(s.low(), s.high() - s.low());
-}
-
-void cut(HWND hwnd, EditState& s) {
-    if (!s.has_selection() || (style_of(hwnd) & ES_READONLY)) return;
-    copy(s);
-    replace_selection(hwnd, s, std::string(), false);
-}
-
-void paste(HWND hwnd, EditState& s) { replace_selection(hwnd, s, clipboard(), true); }
-
+// Moving the caret ends a run of typing or deleting: what comes after is
+// undone on its own.
 void move_caret(HWND hwnd, EditState& s, size_t to, bool extend) {
+    s.undo.kind = Change::other;
     s.caret = std::min(to, s.text.size());
     if (!extend) s.anchor = s.caret;
     scroll_to_caret(hwnd, s);
@@ -228,11 +252,11 @@ void key_down(HWND hwnd, EditState& s, WPARAM vk) {
         case VK_DELETE:
             if (shift) return cut(hwnd, s);
             if (s.has_selection()) replace_selection(hwnd, s, std::string(), false);
-            else if (s.caret < s.text.size()) delete_range(hwnd, s, s.caret, s.caret + 1);
+            else if (s.caret < s.text.size()) delete_range(hwnd, s, s.caret, s.caret + 1, Change::forward_delete);
             return;
         case VK_INSERT:
             if (shift) paste(hwnd, s);
-            else if (ctrl) copy(s);
+            else if (ctrl) copy(hwnd, s);
             return;
     }
 }
@@ -241,14 +265,15 @@ void char_typed(HWND hwnd, EditState& s, unsigned char ch) {
     switch (ch) {
         case 8:  // Backspace
             if (s.has_selection()) replace_selection(hwnd, s, std::string(), false);
-            else if (s.caret > 0) delete_range(hwnd, s, s.caret - 1, s.caret);
+            else if (s.caret > 0) delete_range(hwnd, s, s.caret - 1, s.caret, Change::backspace);
             return;
-        case 3: return copy(s);          // Ctrl+C
+        case 3: copy(hwnd, s); return;   // Ctrl+C
         case 22: return paste(hwnd, s);  // Ctrl+V
         case 24: return cut(hwnd, s);    // Ctrl+X
+        case 26: undo(hwnd, s); return;  // Ctrl+Z
     }
     if (ch < 0x20 || ch == 0x7F) return;
-    replace_selection(hwnd, s, std::string(1, static_cast<char>(ch)), true);
+    replace_selection(hwnd, s, std::string(1, static_cast<char>(ch)), true, Change::typing);
 }
 
 void button_down(HWND hwnd, POINT p, bool double_click) {

@@ -42,25 +42,32 @@ TEST(AnsiCodePage, EveryByteRoundTripsThroughUtf8) {
     }
 }
 
+// What 1252 cannot show becomes '?' or is dropped; for text from other
+// programs it becomes the plain letter where there is one.
 TEST(AnsiCodePage, Utf8ItCannotShow) {
     struct Case {
         const char* utf8;
         const char* shown;
         const char* dropped;
+        const char* nearest;
     };
     const Case cases[] = {
-        {"caf\xC3\xA9", "caf\xE9", "caf\xE9"},
-        {"\xE2\x82\xAC" "5", "\x80" "5", "\x80" "5"},
-        {"\xCE\xA3x", "?x", "x"},                 // Greek capital sigma
-        {"a\xF0\x9F\x8E\xB2" "b", "a?b", "ab"},   // a four-byte sequence
-        {"a\xE2\x82" "b", "a?b", "ab"},           // cut short: one character
-        {"\xC3", "?", ""},                        // cut at the end
-        {"\xFF" "a", "?a", "a"},                  // no lead byte
+        {"caf\xC3\xA9", "caf\xE9", "caf\xE9", "caf\xE9"},
+        {"\xE2\x82\xAC" "5", "\x80" "5", "\x80" "5", "\x80" "5"},
+        {"\xCE\xA3x", "?x", "x", "Sx"},                 // Greek capital sigma
+        {"a\xF0\x9F\x8E\xB2" "b", "a?b", "ab", "a?b"},   // a four-byte sequence
+        {"a\xE2\x82" "b", "a?b", "ab", "a?b"},           // cut short: one character
+        {"\xC3", "?", "", "?"},                          // cut at the end
+        {"\xFF" "a", "?a", "a", "?a"},                   // no lead byte
+        {"2\xC4\x81" "5", "2?5", "25", "2a5"},           // Latin Extended-A: a with macron
+        {"\xC4\x8C\xC5\x81\xC5\xBF", "???", "", "CLs"},  // C caron, L stroke, long s
+        {"\xD0\x96", "?", "", "?"},                     // Cyrillic: no plain letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(codepages::utf8_to_ansi(c.utf8), c.shown);
         EXPECT_EQ(codepages::utf8_to_ansi(c.utf8, true), c.dropped);
+        EXPECT_EQ(codepages::utf8_to_ansi_nearest(c.utf8), c.nearest);
     }
 }
 

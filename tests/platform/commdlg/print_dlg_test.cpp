@@ -270,7 +270,9 @@ TEST_F(PrintDialog, SetupChangesTheOrientationOfTheJob) {
             headless::key(VK_RETURN);
             headless::when_idle([print] {
                 EXPECT_EQ(headless::active_window(), print) << "back in the Print dialog";
-                headless::key(VK_RETURN);
+                // The focus is back on Setup..., where Enter would press it again.
+                EXPECT_EQ(GetDlgCtrlID(GetFocus()), ID_PRINT_SETUP);
+                headless::click_center(GetDlgItem(print, IDOK));
             });
         });
     });
@@ -337,6 +339,124 @@ TEST_F(PrintDialog, PrintSetupAloneChoosesASpecificPrinterAndPaper) {
     release(pd);
 }
 
+// Default Printer and Specific Printer are one group, however the user
+// moves between them: exactly one is checked after every step, and the
+// printer handed back is the one the checked button names.
+TEST_F(PrintDialog, DefaultAndSpecificPrinterAreOneGroup) {
+    printers::install_test_printer({});
+    struct Step {
+        const char* what;
+        std::function<void(HWND)> act;
+        bool specific;  // checked afterwards (the other one not)
+    };
+    auto key = [](WORD vk, int mods = 0) { return [=](HWND) { headless::key(vk, mods); }; };
+    const Step steps[] = {
+        {"Alt+P", key('P', headless::MOD_ALT), true},
+        {"PDF file from the list", [](HWND setup) { click_list_item(setup, ID_SETUP_PRINTERS, "PDF file on FILE:"); },
+         true},
+        {"Alt+D", key('D', headless::MOD_ALT), false},
+        {"the arrow down from Default", [](HWND setup) {
+             SetFocus(GetDlgItem(setup, ID_SETUP_DEFAULT));
+             headless::key(VK_DOWN);
+         },
+         true},
+        {"the arrow up from Specific", key(VK_UP), false},
+        {"a click on Specific", [](HWND setup) { headless::click_center(GetDlgItem(setup, ID_SETUP_SPECIFIC)); },
+         true},
+        {"a click on Default", [](HWND setup) { headless::click_center(GetDlgItem(setup, ID_SETUP_DEFAULT)); },
+         false},
+    };
+    for (bool end_on_default : {true, false}) {
+        SCOPED_TRACE(end_on_default ? "OK on Default" : "OK on Specific");
+        PRINTDLG pd{};
+        pd.lStructSize = sizeof pd;
+        pd.Flags = PD_PRINTSETUP;
+        std::vector<std::string> seen;
+        BOOL ok = run(pd, [&](HWND setup) {
+            std::vector<std::function<void()>> turns;
+            auto look = [&seen, setup](const char* what, bool specific) {
+                bool d = IsDlgButtonChecked(setup, ID_SETUP_DEFAULT) != 0;
+                bool s = IsDlgButtonChecked(setup, ID_SETUP_SPECIFIC) != 0;
+                if (d == s || s != specific)
+                    seen.push_back(std::string("after ") + what + ": default " + (d ? "checked" : "clear") +
+                                   ", specific " + (s ? "checked" : "clear"));
+            };
+            for (const Step& step : steps) {
+                turns.push_back([setup, act = step.act] { act(setup); });
+                turns.push_back([look, what = step.what, specific = step.specific] { look(what, specific); });
+            }
+            if (!end_on_default) turns.push_back([] { headless::key('P', headless::MOD_ALT); });
+            turns.push_back([] { headless::key(VK_RETURN); });
+            in_turn(turns);
+        });
+        ASSERT_TRUE(ok);
+        for (const std::string& s : seen) ADD_FAILURE() << s;
+        DevNames names = read_devnames(pd.hDevNames);
+        if (end_on_default) {
+            EXPECT_EQ(names.device, "Test Printer");
+            EXPECT_EQ(names.is_default, 1u);
+        } else {
+            EXPECT_EQ(names.device, "PDF file") << "the printer picked while Specific was checked";
+            EXPECT_EQ(names.is_default, 0u);
+        }
+        release(pd);
+    }
+}
+
+// Grey text pixels on a drop-down list's face (left of its button), as a
+// disabled one draws its text.
+int grey_pixels(HWND combo) {
+    RECT r{};
+    GetClientRect(combo, &r);
+    int face_right = r.right - GetSystemMetrics(SM_CXVSCROLL) - 1;
+    int grey = 0;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < face_right; ++x) grey += headless::pixel(combo, x, y) == GetSysColor(COLOR_GRAYTEXT);
+    return grey;
+}
+
+// Setup opened from the Print dialog leaves the Print dialog as it was:
+// its controls drawn in their own state while it waits behind Setup, and
+// the focus back on the control that had it. When the dialog ends, its
+// owner has painted over where it was before PrintDlg returns.
+TEST_F(PrintDialog, SetupLeavesThePrintDialogAsItWasAndTheOwnerRepaints) {
+    printers::install_test_printer({});
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = "print_owner";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND owner = CreateWindow("print_owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 500, 400, 0, 0, 1,
+                              nullptr);
+    ASSERT_NE(owner, 0);
+    headless::drain();
+    PRINTDLG pd = service_request();
+    pd.hwndOwner = owner;
+    int grey_behind_setup = -1, grey_after = -1;
+    int16_t focus_after = 0;
+    BOOL ok = run(pd, [&](HWND print) {
+        HWND quality = GetDlgItem(print, ID_PRINT_QUALITY);
+        in_turn({[] { headless::key('Q', headless::MOD_ALT); },
+                 [] { headless::key('S', headless::MOD_ALT); },
+                 [&, quality] {
+                     grey_behind_setup = grey_pixels(quality);
+                     headless::key(VK_ESCAPE);
+                 },
+                 [&, print, quality] {
+                     grey_after = grey_pixels(quality);
+                     focus_after = static_cast<int16_t>(GetDlgCtrlID(GetFocus()));
+                     headless::key(VK_ESCAPE);
+                 }});
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(grey_behind_setup, 0) << "Print Quality drawn enabled while Setup is up";
+    EXPECT_EQ(grey_after, 0) << "and after Setup closes";
+    EXPECT_EQ(focus_after, ID_PRINT_QUALITY) << "the focus back on the control that had it";
+    RECT still_invalid{};
+    EXPECT_FALSE(GetUpdateRect(owner, &still_invalid, FALSE)) << "the owner painted before PrintDlg returned";
+    DestroyWindow(owner);
+}
+
 // An incoming DEVMODE sets up the dialog; a block too small for the
 // driver's bytes is replaced (and freed), one large enough is reused.
 TEST_F(PrintDialog, AnIncomingDevmodeIsReadThenReusedOrReplaced) {
@@ -359,10 +479,10 @@ TEST_F(PrintDialog, AnIncomingDevmodeIsReadThenReusedOrReplaced) {
         bool landscape_shown = false;
         BOOL ok = run(pd, [&](HWND print) {
             headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
-            headless::when_idle([&] {
+            headless::when_idle([&, print] {
                 landscape_shown = IsDlgButtonChecked(headless::active_window(), ID_SETUP_LANDSCAPE) != 0;
                 headless::key(VK_RETURN);
-                headless::when_idle([] { headless::key(VK_RETURN); });
+                headless::when_idle([print] { headless::click_center(GetDlgItem(print, IDOK)); });
             });
         });
         ASSERT_TRUE(ok);
@@ -518,7 +638,7 @@ TEST_F(PrintDialog, OptionsRefusesACountOfCopiesItCannotTakeAndCancelKeepsNothin
                      retype(headless::active_window(), ID_OPTIONS_COPIES, "7");
                  },
                  [] { headless::key(VK_ESCAPE); },  // Options cancelled
-                 [] { headless::key(VK_RETURN); }});
+                 [setup] { headless::click_center(GetDlgItem(setup, IDOK)); }});
     });
     ASSERT_TRUE(ok);
     EXPECT_TRUE(refused_stays);

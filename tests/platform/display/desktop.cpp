@@ -277,7 +277,7 @@ std::vector<long> Desktop::numbers(::Window w, const char* property) const {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_x, w, XInternAtom(m_x, property, False), 0, 1024, False, AnyPropertyType, &type,
+    if (XGetWindowProperty(m_x, w, XInternAtom(m_x, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
                            &format, &count, &after, &data) == Success &&
         data && format == 32) {
         // Xlib hands 32-bit properties over as longs.
@@ -369,8 +369,25 @@ ScreenWindow Desktop::wait_for_window(const std::string& title, int milliseconds
     return found.value_or(ScreenWindow{});
 }
 
+namespace {
+// A Latin letter or digit that the layout has nowhere (a Russian keyboard
+// types Cyrillic on every letter key): the key where a US keyboard has it,
+// as a person would press it. Xvfb's keycodes are evdev's.
+unsigned us_keycode(KeySym sym) {
+    static const char* const rows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const unsigned first[] = {10, 24, 38, 52};
+    if (sym >= XK_A && sym <= XK_Z) sym += XK_a - XK_A;
+    for (int r = 0; r < 4; ++r)
+        for (const char* c = rows[r]; *c; ++c)
+            if (static_cast<KeySym>(*c) == sym) return first[r] + static_cast<unsigned>(c - rows[r]);
+    return 0;
+}
+}  // namespace
+
 void Desktop::fake_key(KeySym sym, bool press) const {
-    m_fake_key(m_x, XKeysymToKeycode(m_x, sym), press ? True : False, CurrentTime);
+    unsigned code = XKeysymToKeycode(m_x, sym);
+    if (code == 0) code = us_keycode(sym);
+    m_fake_key(m_x, code, press ? True : False, CurrentTime);
     XSync(m_x, False);
     pace();
 }

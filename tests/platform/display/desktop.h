@@ -42,6 +42,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // The wait status once the program has ended within `milliseconds`, else -1.
     int wait_for_exit(int milliseconds);
     std::string error_output() const;  // what it wrote to stderr

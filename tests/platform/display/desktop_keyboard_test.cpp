@@ -131,6 +131,30 @@ const KeyboardCase keyboard_cases[] = {
          t.desktop->key("Return");
          EXPECT_TRUE(t.file_appears("r\xC3\xA9s.vrl")) << "no r\xC3\xA9s.vrl";
      }},
+    // A Russian keyboard types Cyrillic on every letter key: the keys still
+    // mean their Latin letters for commands, as on Windows. Alt+R opens Run
+    // Test, Alt+T moves to Times, Ctrl+C and Ctrl+V copy its 5 into "55",
+    // so the test runs 55 times and draws more than five bars; Alt+F and O
+    // open File Open; Ctrl+X (at the end) exits.
+    {"RussianLayoutKeepsTheCommandKeys", "ru",
+     [](DesktopKeyboardTest& t) {
+         t.run_test_dialog();
+         t.desktop->key("alt+t");
+         t.desktop->type("5");
+         t.desktop->key("Home");
+         t.desktop->key("shift+End");
+         t.desktop->key("ctrl+c");
+         t.desktop->key("End");
+         t.desktop->key("ctrl+v");
+         t.desktop->key("Return");
+         ASSERT_TRUE(t.window_goes("Run Test")) << "Times did not take the number";
+         EXPECT_GT(t.wait_for_bars(t.main, 6, 11), 5) << "Ctrl+C, Ctrl+V did not make 55 of the 5";
+         t.file_menu("o", "File Open");
+         if (::testing::Test::HasFatalFailure()) return;
+         t.desktop->key("Escape");
+         ASSERT_TRUE(t.window_goes("File Open"));
+         ASSERT_TRUE(Desktop::wait_until([&] { return t.desktop->keyboard_focus() == t.main.id; }));
+     }},
     {"PolishLetterTheCodePageLacksRingsTheBell", "pl",
      [](DesktopKeyboardTest& t) {
          t.run_a_test();

@@ -27,7 +27,7 @@ bool has(const std::vector<std::string>& names, const std::string& name) {
 
 // The Motif hints' functions and decorations that matter here.
 enum : long { func_resize = 2, func_move = 4, func_minimize = 8, func_maximize = 16, func_close = 32 };
-enum : long { deco_minimize = 32, deco_maximize = 64 };
+enum : long { deco_menu = 16, deco_minimize = 32, deco_maximize = 64 };
 
 struct Motif {
     long functions = -1, decorations = -1;
@@ -44,6 +44,7 @@ struct DialogCase {
     const char* title;  // "": the main window's title, as a message box has
     std::function<void(const Desktop&)> open;
     const char* close;  // the key that closes it without doing anything
+    long functions;     // what its frame offers
 };
 
 void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
@@ -55,14 +56,16 @@ protected:
 };
 
 // Set before the window is mapped, so whatever the window manager: a dialog
-// is a dialog, transient for the main window, and its frame can move and
-// close it, nothing else; the main window, disabled meanwhile, offers nothing.
+// is a dialog, transient for and modal to the main window, and its frame
+// can move and close it, nothing else (a Yes/No message box, whose Close is
+// grey, only move); the main window, disabled meanwhile, offers nothing.
 TEST_P(DesktopDialogHints, DialogsAreDialogsToTheWindowManager) {
     EXPECT_EQ(desktop->atoms(main.id, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
     Motif normal = motif_of(*desktop, main.id);
     for (long f : {func_resize, func_move, func_minimize, func_maximize, func_close})
         EXPECT_TRUE(normal.functions & f) << "the main window lacks function " << f;
     EXPECT_TRUE((normal.decorations & deco_minimize) && (normal.decorations & deco_maximize));
+    EXPECT_FALSE(has(desktop->atoms(main.id, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
 
     const DialogCase& c = std::get<0>(GetParam());
     const std::string title = *c.title ? c.title : main_title;
@@ -71,9 +74,11 @@ TEST_P(DesktopDialogHints, DialogsAreDialogsToTheWindowManager) {
     ASSERT_NE(dialog.id, 0u) << "no " << title;
     EXPECT_EQ(desktop->atoms(dialog.id, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
     EXPECT_EQ(desktop->numbers(dialog.id, "WM_TRANSIENT_FOR"), std::vector<long>{static_cast<long>(main.id)});
+    EXPECT_TRUE(has(desktop->atoms(dialog.id, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
     Motif modal = motif_of(*desktop, dialog.id);
-    EXPECT_EQ(modal.functions, func_move | func_close);
+    EXPECT_EQ(modal.functions, c.functions);
     EXPECT_FALSE(modal.decorations & (deco_minimize | deco_maximize));
+    EXPECT_TRUE(modal.decorations & deco_menu) << "the system menu's box, even with its Close grey";
     EXPECT_EQ(motif_of(*desktop, main.id).functions, 0) << "the disabled main window still offers functions";
     if (desktop->has_window_manager()) {
         std::vector<std::string> allowed = desktop->atoms(dialog.id, "_NET_WM_ALLOWED_ACTIONS");
@@ -106,20 +111,20 @@ void save_results_twice(const Desktop& d) {
 }
 
 const DialogCase dialog_cases[] = {
-    {"RunTest", "Run Test", [](const Desktop& d) { d.key("alt+r"); }, "Escape"},
+    {"RunTest", "Run Test", [](const Desktop& d) { d.key("alt+r"); }, "Escape", func_move | func_close},
     {"FileOpen", "File Open",
      [](const Desktop& d) {
          d.key("alt+f");
          d.key("o");
      },
-     "Escape"},
+     "Escape", func_move | func_close},
     {"AboutBox", "Help About",
      [](const Desktop& d) {
          d.key("alt+h");
          d.key("a");
      },
-     "Return"},
-    {"MessageBox", "", save_results_twice, "n"},
+     "Return", func_move | func_close},
+    {"MessageBox", "", save_results_twice, "n", func_move},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopDialogHints,

@@ -149,6 +149,26 @@ TEST(DecodeIco, FirstImageAndItsMask) {
     EXPECT_FALSE(gdi::decode_ico(past_end.data(), past_end.size(), image, mask));
 }
 
+// An icon of two sizes: the directory names both, each image is read where
+// its entry says, and an entry the file does not hold whole is no image.
+TEST(DecodeIco, EveryImageOfAnIconOfSeveralSizes) {
+    const Bytes body(ico.begin() + 22, ico.end());
+    Bytes two = Bytes{0, 0, 1, 0, 2, 0} + Bytes{2, 2, 2, 0, 1, 0, 1, 0, 64, 0, 0, 0, 38, 0, 0, 0} +
+                Bytes{2, 2, 2, 0, 1, 0, 1, 0, 64, 0, 0, 0, 102, 0, 0, 0} + body + body;
+    two[102 + 40 + 8] = 0x40;  // the second image's bottom row: 0 1 instead of 1 0
+    ASSERT_EQ(gdi::ico_image_count(two.data(), two.size()), 2);
+    gdi::Surface first, second, mask;
+    ASSERT_TRUE(gdi::decode_ico(two.data(), two.size(), first, mask, 0));
+    ASSERT_TRUE(gdi::decode_ico(two.data(), two.size(), second, mask, 1));
+    EXPECT_EQ(first.pixel(0, 1), 0xFFFFFFu);
+    EXPECT_EQ(second.pixel(0, 1), 0u);
+    EXPECT_EQ(second.pixel(1, 1), 0xFFFFFFu);
+    EXPECT_FALSE(gdi::decode_ico(two.data(), two.size(), first, mask, 2));
+    EXPECT_FALSE(gdi::decode_ico(two.data(), two.size(), first, mask, -1));
+    EXPECT_EQ(gdi::ico_image_count(two.data(), 6 + 16 + 15), 1) << "the second entry is cut off";
+    EXPECT_EQ(gdi::ico_image_count(ico.data(), 21), 0);
+}
+
 const Bytes broken = Bytes(bmp24.begin(), bmp24.end() - 1);
 const resources::Binary picture{bmp24.data(), bmp24.size()};
 const resources::Binary broken_picture{broken.data(), broken.size()};

@@ -1,6 +1,6 @@
 // Pixel rules of the shape calls on tiny surfaces: what Rectangle covers
 // with a pen, with a null pen, clipped, off the surface and empty; lines
-// without their last pixel; origins; the USER rectangle helpers.
+// without their last pixel; polygons; origins; the USER rectangle helpers.
 #include "tests/platform/gdi/gdi_fixture.h"
 
 #include <cctype>
@@ -181,6 +181,36 @@ TEST_F(ShapeTest, LineToLeavesOutItsLastPixelAndMovesThePosition) {
     LineTo(hdc, 7, 5);
     EXPECT_EQ(MoveTo(hdc, 0, 0), static_cast<DWORD>(MAKELONG(7, 5)));
     EXPECT_EQ(at(6, 4), RGB(255, 255, 255));
+}
+
+// The outline runs through the corners, so a polygon reaches one pixel
+// further right and down than a Rectangle with the same corners.
+TEST_F(ShapeTest, PolygonFillsWhatItsEdgesEncloseAndThenDrawsThem) {
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    SelectObject(hdc, grey);
+    const POINT box[] = {{1, 1}, {6, 1}, {6, 5}, {1, 5}};
+    EXPECT_TRUE(Polygon(hdc, box, 4));
+    EXPECT_EQ(art(), (Art{"........", ".######.", ".#++++#.", ".#++++#.", ".#++++#.", ".######."}));
+
+    use_surface(8, 6);
+    SelectObject(hdc, grey);
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    EXPECT_TRUE(Polygon(hdc, box, 4));
+    EXPECT_EQ(art(), (Art{"........", ".+++++..", ".+++++..", ".+++++..", ".+++++..", "........"}));
+    EXPECT_FALSE(Polygon(hdc, box, 1));
+    EXPECT_FALSE(Polygon(hdc, nullptr, 4));
+
+    // Even-odd: the middle of a five-pointed star is inside twice.
+    use_surface(40, 40);
+    SelectObject(hdc, grey);
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    const POINT star[] = {{20, 1}, {32, 38}, {1, 14}, {39, 14}, {8, 38}};
+    Polygon(hdc, star, 5);
+    EXPECT_EQ(at(20, 22), RGB(255, 255, 255)) << "the middle";
+    EXPECT_EQ(at(20, 8), RGB(128, 128, 128)) << "the top point";
+    EXPECT_EQ(at(5, 15), RGB(128, 128, 128)) << "the left point";
+    SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(grey);
 }
 
 TEST_F(ShapeTest, SetPixelAndGetPixelRespectTheClip) {

@@ -172,6 +172,95 @@ TEST_F(TextTest, DialogAndSystemFontsHaveTheOriginalMetrics) {
     EXPECT_EQ(GetDialogBaseUnits(), static_cast<LONG>(MAKELONG(8, 16)));
 }
 
+// The raster fonts of Windows 3.1 drew every glyph inside its advance with
+// the last column blank, so neighbours never touch: each string is drawn
+// in the dialog font and in the system font, and for every pair of
+// neighbours the columns between the last ink of one and the first ink
+// of the next are counted; digits keep the width the original gave them.
+TEST_F(TextTest, NeighbouringGlyphsKeepAGapAndDigitsTheirWidth) {
+    struct Font {
+        const char* what;
+        HFONT font;
+        int digit_ink;  // columns of ink in every digit
+    };
+    const Font fonts[] = {{"MS Sans Serif 8", dialog_font(), 5},
+                          {"System", static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), 0}};
+    const char* strings[] = {"100", "l0", "mm", "rn", "ill", "W1", "roll01.vrl", "0123456789", "Specific Printer"};
+    for (const Font& f : fonts) {
+        for (const char* text : strings) {
+            SCOPED_TRACE(std::string(f.what) + ": \"" + text + "\"");
+            const int n = static_cast<int>(std::strlen(text));
+            gdi::Surface s = render(200, 20, f.font, [&] { TextOut(hdc, 0, 0, text, static_cast<int16_t>(n)); });
+            SelectObject(hdc, f.font);
+            auto ink_in = [&](int x) {
+                for (int y = 0; y < s.height(); ++y)
+                    if (s.pixel(x, y) != 0x00FFFFFF) return true;
+                return false;
+            };
+            // The ink of each glyph alone, then the gap to the next.
+            std::vector<std::pair<int, int>> ink;  // first and last inked column, -1 when blank
+            for (int i = 0; i < n; ++i) {
+                int start = width_of(std::string(text, static_cast<size_t>(i)).c_str());
+                int advance = width_of(std::string(1, text[i]).c_str());
+                gdi::Surface one =
+                    render(200, 20, f.font, [&] { TextOut(hdc, static_cast<int16_t>(start), 0, text + i, 1); });
+                SelectObject(hdc, f.font);
+                int first = -1, last = -1;
+                for (int x = 0; x < one.width(); ++x)
+                    for (int y = 0; y < one.height(); ++y)
+                        if (one.pixel(x, y) != 0x00FFFFFF) {
+                            if (first < 0) first = x;
+                            last = x;
+                        }
+                if (first >= 0) {
+                    EXPECT_GE(first, start) << "'" << text[i] << "' inks left of its advance";
+                    EXPECT_LT(last, start + advance - 1) << "'" << text[i] << "' inks its last column";
+                }
+                if (f.digit_ink && text[i] >= '0' && text[i] <= '9' && first >= 0)
+                    EXPECT_EQ(last - first + 1, f.digit_ink) << "'" << text[i] << "'";
+                ink.emplace_back(first, last);
+            }
+            for (int i = 0; i + 1 < n; ++i) {
+                if (ink[i].first < 0 || ink[i + 1].first < 0) continue;
+                int blank = 0;
+                for (int x = ink[i].second + 1; x < ink[i + 1].first; ++x) blank += !ink_in(x);
+                EXPECT_GE(blank, 1) << "'" << text[i] << "' touches '" << text[i + 1] << "'";
+            }
+            SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+        }
+    }
+    DeleteObject(fonts[0].font);
+}
+
+// Every character of the code page, alone, inks only the columns of its
+// advance but the last, in both raster sizes.
+TEST_F(TextTest, EveryGlyphOfTheRasterSizesInksInsideItsAdvance) {
+    const HFONT fonts[] = {dialog_font(), static_cast<HFONT>(GetStockObject(SYSTEM_FONT))};
+    for (HFONT font : fonts) {
+        SCOPED_TRACE(font == fonts[0] ? "MS Sans Serif 8" : "System");
+        use_surface(40, 20);
+        SelectObject(hdc, font);
+        SetBkMode(hdc, TRANSPARENT);
+        for (int c = 0x21; c <= 0xFF; ++c) {
+            char text[1] = {static_cast<char>(c)};
+            int advance = width_of(std::string(text, 1).c_str());
+            RECT all{0, 0, 40, 20};
+            FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            TextOut(hdc, 10, 2, text, 1);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (surface->pixel(x, y) != 0x00FFFFFF && (x < 10 || x >= 10 + advance - 1)) {
+                        ADD_FAILURE() << "character " << c << " inks column " << x - 10 << " of an advance of "
+                                      << advance;
+                        y = 20;
+                        break;
+                    }
+        }
+        SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(fonts[0]);
+}
+
 // Glyphs are one bit deep: every pixel text touches is the text colour or
 // stays the background, at any size.
 TEST_F(TextTest, TextIsCrispWithoutGreyFringes) {

@@ -2,6 +2,7 @@
 // of the test's own whose queues write files, the queue chosen in Print
 // Setup (CUPS_SERVER names the scheduler, so the dialogs list its queues),
 // and the job followed into the queue's completed jobs and its file.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/commdlg/commdlg_ids.h"
+#include "platform/printers/spooler_task.h"
+#include "platform/testing.h"
 #include "tests/platform/printers/cups_scheduler.h"
 #include "tests/support/platform_fixture.h"
 #include "tests/support/print_app_support.h"
@@ -19,16 +23,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The queue that prints, and one that refuses every job.
+// The queue that prints, one that refuses every job, and one that a test
+// makes the scheduler's default for a while.
 const char QUEUE[] = "pellix_test";
 const char REFUSING_QUEUE[] = "pellix_refusing";
+const char DEFAULT_QUEUE[] = "pellix_default";
 
-// Sets an environment variable and puts it back afterwards.
+// Two queues of 60 characters that a DEVMODE's 31 cannot tell apart.
+std::string long_queue(char last) {
+    std::string name = "pellix_queue_whose_name_is_longer_than_a_devmode_holds_";
+    name.resize(59, '_');
+    return name + last;
+}
+
+// Sets (or, given no value, unsets) an environment variable and puts it
+// back afterwards.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
     }
     ~ScopedEnv() {
         if (m_old) ::setenv(m_name, m_old->c_str(), 1);
@@ -75,12 +90,17 @@ protected:
         // Every client's settings (ours, lpadmin's, lpstat's, cupsd's own)
         // come from the scheduler's directory, not the system's.
         s_env.emplace_back(std::make_unique<ScopedEnv>("CUPS_SERVERROOT", s_root + "/conf"));
+        // Nor does a default printer come from the user's own settings.
+        s_env.emplace_back(std::make_unique<ScopedEnv>("HOME", s_root));
+        for (const char* name : {"LPDEST", "PRINTER"})
+            s_env.emplace_back(std::make_unique<ScopedEnv>(name, std::nullopt));
         std::string why;
         if (!s_scheduler->start(why)) {
             s_skip = "no CUPS scheduler of our own: " + why;
             return;
         }
-        for (const char* queue : {QUEUE, REFUSING_QUEUE})
+        for (const std::string& queue : {std::string(QUEUE), std::string(REFUSING_QUEUE), long_queue('a'),
+                                         long_queue('b')})
             if (!s_scheduler->add_queue(queue, output_of(queue), why)) {
                 s_skip = why;
                 return;
@@ -102,6 +122,7 @@ protected:
         m_tmpdir = std::make_unique<ScopedEnv>("TMPDIR", dir);
     }
     void TearDown() override {
+        if (scheduler) scheduler->resume();
         m_tmpdir.reset();
         PrintAppTest::TearDown();
     }
@@ -111,10 +132,10 @@ protected:
 
     // lpstat's completed jobs of the queue once they list `job`, or as
     // they stand after 30 seconds.
-    std::string completed_jobs_with(const std::string& job) {
+    std::string completed_jobs_with(const std::string& job, const std::string& queue = QUEUE) {
         std::string listing;
         for (auto waited = 0ms; waited < 30s; waited += 100ms) {
-            listing = scheduler->lpstat(std::string("-W completed -o ") + QUEUE);
+            listing = scheduler->lpstat("-W completed -o " + shell_quoted(queue));
             if (lists_job(listing, job)) break;
             std::this_thread::sleep_for(100ms);
         }
@@ -187,6 +208,179 @@ TEST_F(CupsPrinting, AQueueThatRefusesJobsEndsInTheErrorBox) {
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         ADD_FAILURE() << "left behind in the temporary directory: " << entry.path();
     EXPECT_FALSE(std::filesystem::exists(output_of(REFUSING_QUEUE)));
+}
+
+// What Print Setup showed before it was cancelled.
+struct SetupSeen {
+    std::string default_line;
+    bool default_checked = false;
+    std::vector<std::string> printers;
+};
+
+void read_setup_and_cancel(SetupSeen& seen) {
+    HWND setup = headless::active_window();
+    char text[256] = {};
+    GetDlgItemText(setup, ID_SETUP_DEFAULT_NAME, text, sizeof text);
+    seen.default_line = text;
+    seen.default_checked = IsDlgButtonChecked(setup, ID_SETUP_DEFAULT) != 0;
+    HWND box = GetDlgItem(setup, ID_SETUP_PRINTERS);
+    for (LRESULT i = 0, n = SendMessage(box, CB_GETCOUNT, 0, 0); i < n; ++i) {
+        char item[256] = {};
+        SendMessage(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        seen.printers.push_back(item);
+    }
+    headless::key(VK_ESCAPE);
+}
+
+// The scheduler's default destination is the default printer: Print Setup
+// names it, the Print dialog starts on it and the job goes there. Without
+// a default the PDF file printer is the default again.
+TEST_F(CupsPrinting, TheSchedulersDefaultQueueIsTheDefaultPrinter) {
+    std::string why;
+    ASSERT_TRUE(scheduler->add_queue(DEFAULT_QUEUE, output_of(DEFAULT_QUEUE), why)) << why;
+    ASSERT_TRUE(scheduler->lpadmin(std::string("-d ") + DEFAULT_QUEUE, why)) << why;
+    ASSERT_NE(scheduler->lpstat("-d").find(DEFAULT_QUEUE), std::string::npos) << scheduler->lpstat("-d");
+
+    SetupSeen with_default;
+    headless::when_idle([&with_default] { read_setup_and_cancel(with_default); });
+    EXPECT_EQ(g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY), 0);
+    EXPECT_EQ(with_default.default_line, std::string("(currently ") + DEFAULT_QUEUE + " on CUPS:)");
+    EXPECT_TRUE(with_default.default_checked);
+    ASSERT_FALSE(with_default.printers.empty());
+    EXPECT_EQ(with_default.printers.front(), std::string(DEFAULT_QUEUE) + " on CUPS:");
+    EXPECT_NE(std::find(with_default.printers.begin(), with_default.printers.end(), "PDF file on FILE:"),
+              with_default.printers.end());
+
+    PrintedJob job = print_three_pages(std::string(DEFAULT_QUEUE) + " on CUPS:");
+    ASSERT_TRUE(job.started) << job.dialog_problem;
+    EXPECT_TRUE(job.printer_offered) << "the Print dialog opens on the default";
+    int number = job_number(job.said, DEFAULT_QUEUE);
+    ASSERT_GT(number, 0) << job.said;
+    std::string name = std::string(DEFAULT_QUEUE) + "-" + std::to_string(number);
+    EXPECT_TRUE(lists_job(completed_jobs_with(name, DEFAULT_QUEUE), name)) << scheduler->log_tail();
+
+    // A scheduler without a default leaves the PDF file printer the default.
+    ASSERT_TRUE(scheduler->lpadmin(std::string("-x ") + DEFAULT_QUEUE, why)) << why;
+    SetupSeen without_default;
+    headless::when_idle([&without_default] { read_setup_and_cancel(without_default); });
+    g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY);
+    EXPECT_EQ(without_default.default_line, "(currently PDF file on FILE:)");
+    ASSERT_FALSE(without_default.printers.empty());
+    EXPECT_EQ(without_default.printers.front(), "PDF file on FILE:");
+}
+
+// A queue whose name is longer than DEVMODE's 31 characters, chosen in
+// Print Setup, is the printer of the next Print and takes its job, though
+// another queue's name starts with the same 31 characters.
+TEST_F(CupsPrinting, ALongQueueChosenInPrintSetupTakesTheNextJob) {
+    const std::string chosen = long_queue('b');
+    ASSERT_EQ(chosen.size(), 60u);
+    std::string problem;
+    ASSERT_TRUE(choose_in_print_setup(chosen + " on CUPS:", problem)) << problem;
+    EXPECT_EQ(std::string(g_printdb.saved_devmode.dmDeviceName), chosen.substr(0, 31))
+        << "the DEVMODE keeps its layout: the name is cut";
+
+    PrintedJob job = print_three_pages(chosen + " on CUPS:");
+    ASSERT_TRUE(job.started) << job.dialog_problem;
+    EXPECT_TRUE(job.printer_offered) << "the Print dialog opens on the queue Print Setup chose";
+    int number = job_number(job.said, chosen);
+    ASSERT_GT(number, 0) << "the job went elsewhere:\n" << job.said;
+    std::string name = chosen + "-" + std::to_string(number);
+    EXPECT_TRUE(lists_job(completed_jobs_with(name, chosen), name)) << scheduler->log_tail();
+    EXPECT_EQ(scheduler->lpstat("-W all -o " + shell_quoted(long_queue('a'))), "");
+}
+
+// A scheduler that stops answering while the printers are listed: Print
+// Setup comes up within the bound, says why its CUPS printers are missing,
+// and offers the PDF file printer.
+TEST_F(CupsPrinting, AStoppedSchedulerLeavesPrintSetupThePdfPrinterAndAMessage) {
+    ASSERT_TRUE(scheduler->pause());
+    std::string box_caption, box_text;
+    headless::when_idle([&] {
+        HWND box = headless::active_window();
+        char text[512] = {};
+        GetWindowText(box, text, sizeof text);
+        box_caption = text;
+        GetDlgItemText(box, -1, text, sizeof text);
+        box_text = text;
+        headless::key(VK_RETURN);
+    });
+    SetupSeen seen;
+    headless::when_idle([&seen] { read_setup_and_cancel(seen); });
+    auto start = std::chrono::steady_clock::now();
+    g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(scheduler->paused());
+    EXPECT_LT(seconds, 30) << "the dialogs waited for the stopped scheduler";
+    EXPECT_EQ(box_caption, "Print Setup");
+    EXPECT_NE(box_text.find("does not answer"), std::string::npos) << box_text;
+    EXPECT_EQ(seen.default_line, "(currently PDF file on FILE:)");
+    EXPECT_EQ(seen.printers, std::vector<std::string>{"PDF file on FILE:"});
+}
+
+// A scheduler that stops answering while a job is handed to it: end_job
+// comes back within the bound with the print service's "General error".
+TEST_F(CupsPrinting, AJobWhoseSchedulerStopsAnsweringEndsInGeneralError) {
+    before_end_job = [this] { ASSERT_TRUE(scheduler->pause()); };
+    PrintedJob job = print_three_pages(std::string(QUEUE) + " on CUPS:", true);
+    ASSERT_TRUE(job.started) << job.dialog_problem;
+    EXPECT_TRUE(scheduler->paused());
+    EXPECT_LT(job.end_job_seconds, 30) << "end_job waited for the stopped scheduler";
+    EXPECT_EQ(job.box_caption, "Printing error");
+    EXPECT_EQ(job.box_text, "General error");
+    EXPECT_NE(job.said.find("did not answer"), std::string::npos) << job.said;
+    EXPECT_TRUE(job.printing_gone);
+    EXPECT_TRUE(job.owner_enabled);
+}
+
+// While the job waits for a silent scheduler, the program's messages are
+// dispatched: a click on the Printing dialog's Abort ends the job at once.
+TEST_F(CupsPrinting, AbortWorksWhileTheSchedulerIsSilent) {
+    before_end_job = [this] {
+        ASSERT_TRUE(scheduler->pause());
+        headless::click_center(GetDlgItem(g_printdb.get_dialog(), IDCANCEL));
+    };
+    PrintedJob job = print_three_pages(std::string(QUEUE) + " on CUPS:", true);
+    ASSERT_TRUE(job.started) << job.dialog_problem;
+    EXPECT_TRUE(scheduler->paused());
+    EXPECT_EQ(job.box_text, "Printing aborted by user");
+    EXPECT_EQ(job.said.find("sent to"), std::string::npos) << job.said;
+}
+
+// The abort procedure of a job runs all the time the scheduler is silent,
+// never more than the bound apart, as a spooler calls it while it waits;
+// ENDDOC then fails.
+std::vector<std::chrono::steady_clock::time_point> g_abort_calls;
+
+BOOL note_abort_call(HDC, int16_t) {
+    g_abort_calls.push_back(std::chrono::steady_clock::now());
+    return TRUE;
+}
+
+TEST_F(CupsPrinting, TheAbortProcedureRunsWhileTheSchedulerIsSilent) {
+    HDC hdc = CreateDC("CUPS", QUEUE, "CUPS:", nullptr);
+    ASSERT_NE(hdc, 0);
+    g_abort_calls.clear();
+    ASSERT_GT(Escape(hdc, SETABORTPROC, 0, reinterpret_cast<const void*>(&note_abort_call), nullptr), 0);
+    ASSERT_GT(Escape(hdc, STARTDOC, 6, "Silent", nullptr), 0);
+    TextOut(hdc, 100, 100, "Silent", 6);
+    ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+    g_abort_calls.clear();
+    ASSERT_TRUE(scheduler->pause());
+    auto start = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Escape(hdc, ENDDOC, 0, nullptr, nullptr), SP_ERROR);
+    testing::internal::GetCapturedStderr();
+    auto end = std::chrono::steady_clock::now();
+    DeleteDC(hdc);
+    ASSERT_GE(g_abort_calls.size(), 2u);
+    auto longest = g_abort_calls.front() - start;
+    for (size_t i = 1; i < g_abort_calls.size(); ++i)
+        longest = std::max(longest, g_abort_calls[i] - g_abort_calls[i - 1]);
+    longest = std::max(longest, end - g_abort_calls.back());
+    EXPECT_LT(longest, printers::spooler_silence_bound)
+        << "the program answered nothing for "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
 }
 
 }  // namespace

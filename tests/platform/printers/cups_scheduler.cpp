@@ -235,9 +235,32 @@ bool CupsScheduler::start(std::string& why)
     return false;
 }
 
+bool CupsScheduler::pause()
+{
+    if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0) return false;
+    // Stopped only once the kernel says so, not when the signal is sent.
+    for (auto waited = 0ms; waited < 10s; waited += 10ms) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WUNTRACED | WNOHANG) == m_pid && WIFSTOPPED(status)) {
+            m_paused = true;
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ::kill(m_pid, SIGCONT);
+    return false;
+}
+
+void CupsScheduler::resume()
+{
+    if (m_pid > 0 && m_paused) ::kill(m_pid, SIGCONT);
+    m_paused = false;
+}
+
 void CupsScheduler::stop()
 {
     if (m_pid <= 0) return;
+    resume();
     ::kill(m_pid, SIGTERM);
     int status = 0;
     for (auto waited = 0ms; waited < 10s; waited += 50ms) {
@@ -273,6 +296,16 @@ bool CupsScheduler::add_queue(const std::string& name, const std::string& output
     }
     why = "the scheduler takes neither the PDF printer (" + said + ") nor a raw queue (" + raw_said + ")";
     return false;
+}
+
+bool CupsScheduler::lpadmin(const std::string& arguments, std::string& why) const
+{
+    std::string lpadmin = find_program("lpadmin");
+    if (lpadmin.empty()) {
+        why = "lpadmin is not installed (Debian package cups-client)";
+        return false;
+    }
+    return run_status(quoted(lpadmin) + " -h " + quoted(m_socket) + " " + arguments, why) == 0;
 }
 
 std::string CupsScheduler::lpstat(const std::string& arguments) const

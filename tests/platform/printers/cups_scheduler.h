@@ -19,10 +19,19 @@ public:
     bool start(std::string& why);
     // Ends the cupsd this object started, and only that one.
     void stop();
+    // Stops the scheduler where it is (SIGSTOP), as a hung spooler: its
+    // socket still takes connections and answers nothing. resume() lets
+    // it go on (SIGCONT); stop() resumes it first.
+    bool pause();
+    void resume();
+    bool paused() const { return m_paused; }
 
     // Adds an enabled queue whose file device writes `output`: a PDF
     // printer when the scheduler takes a driver file, else a raw queue.
     bool add_queue(const std::string& name, const std::string& output, std::string& why);
+    // Runs lpadmin on this scheduler with `arguments` ("-d queue", "-x
+    // queue"); false with lpadmin's words in `why`.
+    bool lpadmin(const std::string& arguments, std::string& why) const;
     // The queue passes PDF on to its file (a raw queue writes nothing).
     bool pdf_queue() const { return m_pdf_queue; }
 
@@ -40,6 +49,7 @@ private:
     std::string m_socket;
     pid_t m_pid = -1;
     bool m_pdf_queue = false;
+    bool m_paused = false;
 };
 
 // The program's full path from PATH or the system directories (where

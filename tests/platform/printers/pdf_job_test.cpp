@@ -13,6 +13,8 @@ TEST_F(PrintAppTest, ThreePagesToThePdfPrinter) {
     PrintedJob job = print_three_pages("PDF file on FILE:");
     ASSERT_TRUE(job.started) << job.dialog_problem << " " << job.dialog_printer;
     EXPECT_EQ(job.dialog_printer, "Printer: PDF file on FILE:");
+    EXPECT_TRUE(job.print_to_file.seen) << "a printer on FILE: asks for the output file";
+    EXPECT_EQ(job.print_to_file.suggested, dir + "/Three pages.pdf");
 
     EXPECT_TRUE(job.printing_visible);
     EXPECT_EQ(job.printing_caption, "Printing");
@@ -41,6 +43,33 @@ TEST_F(PrintAppTest, ThreePagesToThePdfPrinter) {
         EXPECT_EQ(pages[p], expected[p]) << "page " << p + 1 << " of a page " << job.page_height
                                           << " high with lines " << job.line_height << " apart";
     }
+}
+
+// The name typed in the Print To File dialog is where the pages go.
+TEST_F(PrintAppTest, ThePagesGoToTheFileNamedInPrintToFile) {
+    if (!have_tool("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+    std::filesystem::create_directory(dir + "/elsewhere");
+    file_name = "elsewhere/named.pdf";
+    PrintedJob job = print_three_pages("PDF file on FILE:");
+    ASSERT_TRUE(job.started) << job.dialog_problem;
+    std::string file = dir + "/elsewhere/named.pdf";
+    EXPECT_EQ(pdf_page_count(file), 3);
+    EXPECT_NE(job.said.find("printed to " + file), std::string::npos) << job.said;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Three pages.pdf"));
+}
+
+// Cancel in Print To File ends the job as an abort does: the print
+// service's box says so, the Printing dialog goes, and no file is made.
+TEST_F(PrintAppTest, CancelInPrintToFileEndsTheJobAsAnAbortDoes) {
+    cancel_file = true;
+    PrintedJob job = print_three_pages("PDF file on FILE:");
+    EXPECT_FALSE(job.started);
+    EXPECT_TRUE(job.print_to_file.seen);
+    EXPECT_EQ(job.box_caption, "Printing error");
+    EXPECT_EQ(job.box_text, "Printing aborted by user");
+    EXPECT_EQ(g_printdb.get_dialog(), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // back, the page count and size that pdfinfo reports, and a second job of
 // the same name beside the first instead of over it. Also the CUPS
 // destinations when a scheduler can be reached.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/printers/cups_printers.h"
 #include "platform/printers/file_names.h"
 #include "platform/printers/printer_list.h"
+#include "tests/support/print_to_file_support.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
@@ -70,6 +72,13 @@ protected:
         return CreateDC("PDF", "PDF file", "FILE:", paper ? &mode : nullptr);
     }
 
+    // A job on FILE: asks for its file when it starts: the name the Print
+    // To File dialog offers is taken.
+    static int start_doc(HDC hdc, const char* name) {
+        answer_print_to_file(s_print_to_file);
+        return PrintingTest::start_doc(hdc, name);
+    }
+
     // Prints `pages` pages of three numbered lines each, the way a program
     // lays out text: one line height apart.
     static int print_pages(HDC hdc, const char* name, int pages) {
@@ -82,7 +91,7 @@ protected:
                 TextOut(hdc, 150, static_cast<int16_t>(150 + line * tm.tmHeight), text.c_str(),
                         static_cast<int16_t>(text.size()));
             }
-            if (page == 1) Rectangle(hdc, 150, 600, 900, 800);  // a raster shape under the text
+            if (page == 1) Rectangle(hdc, 150, 600, 900, 800);  // a shape below the text
             int r = escape(hdc, NEWFRAME);
             if (r <= 0) return r;
         }
@@ -90,6 +99,7 @@ protected:
     }
 
     std::string dir;
+    static inline PrintToFileSeen s_print_to_file;
 
 private:
     fs::path m_home;
@@ -240,13 +250,27 @@ TEST_F(PdfPrinter, JobsThatDoNotFinishLeaveNoFile) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-// A current directory that is gone takes no file, whatever the rights.
-TEST_F(PdfPrinter, AJobWhereNoFileCanBeMadeFailsAtStartDoc) {
+// A current directory that is gone takes no file, whatever the rights:
+// the Print To File dialog says why and stays, and Cancel there ends the
+// job before it starts.
+TEST_F(PdfPrinter, AJobWhereNoFileCanBeMadeIsRefusedByTheDialog) {
     fs::create_directory(dir + "/gone");
     fs::current_path(dir + "/gone");
     fs::remove(dir + "/gone");
     HDC hdc = open_pdf();
-    EXPECT_LT(start_doc(hdc, "Nowhere"), 0);
+    PrintToFileSeen seen;
+    answer_print_to_file(seen);
+    std::string box;
+    headless::when_idle([&box] {
+        char text[256] = {};
+        GetDlgItemText(headless::active_window(), -1, text, sizeof text);
+        box = text;
+        headless::key(VK_RETURN);
+    });
+    headless::when_idle([] { headless::key(VK_ESCAPE); });
+    EXPECT_EQ(PrintingTest::start_doc(hdc, "Nowhere"), SP_USERABORT);
+    EXPECT_EQ(seen.suggested, "Nowhere.pdf");
+    EXPECT_EQ(box.rfind("Cannot create file Nowhere.pdf: ", 0), 0u) << box;
     EXPECT_EQ(escape(hdc, NEWFRAME), SP_ERROR) << "no job was started";
     DeleteDC(hdc);
     fs::current_path(dir);
@@ -270,30 +294,33 @@ TEST(PdfFileNames, DocumentNamesAreMadeSafe) {
     EXPECT_EQ(printers::safe_document_name(std::string(200, 'x')).size(), 64u) << "long names are cut";
 }
 
-// With a scheduler to ask, every CUPS destination is a printer after the
-// PDF printer; without one the list is only "PDF file" (and the test
-// printer when installed), found without waiting.
-TEST_F(PrintingTest, PrintersListedAreTheTestPrinterPdfAndCupsDestinations) {
-    std::vector<printers::PrinterInfo> list = printers::installed_printers();
-    ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list[0].device, "PDF file");
-    printers::install_test_printer({});
-    list = printers::installed_printers();
-    ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list[0].device, "Test Printer");
-    EXPECT_EQ(list[1].device, "PDF file");
-
+// The default printer first: the test printer when installed, else the
+// scheduler's default destination when it has one, else "PDF file"; then
+// "PDF file" and the other destinations in the scheduler's order. Without
+// a scheduler the list is the fixed printers alone, found without waiting.
+TEST_F(PrintingTest, PrintersListedAreTheDefaultThenPdfAndCupsDestinations) {
     std::vector<printers::CupsDestination> dests = printers::cups_destinations();
-    if (!printers::cups_scheduler_reachable()) {
-        EXPECT_TRUE(dests.empty());
-        EXPECT_EQ(list.size(), 2u);
-        return;
-    }
-    ASSERT_EQ(list.size(), 2 + dests.size());
-    for (size_t i = 0; i < dests.size(); ++i) {
-        EXPECT_EQ(list[2 + i].device, dests[i].name);
-        EXPECT_EQ(list[2 + i].driver, "CUPS");
-    }
+    if (!printers::cups_scheduler_reachable()) EXPECT_TRUE(dests.empty());
+    auto expected = [&dests](bool test_printer) {
+        std::vector<std::string> names;
+        if (test_printer) names.push_back("Test Printer");
+        for (const printers::CupsDestination& d : dests)
+            if (d.is_default && names.empty()) names.push_back(d.name);
+        names.push_back("PDF file");
+        for (const printers::CupsDestination& d : dests)
+            if (std::find(names.begin(), names.end(), d.name) == names.end()) names.push_back(d.name);
+        return names;
+    };
+    auto listed = [] {
+        std::vector<std::string> names;
+        for (const printers::PrinterInfo& p : printers::installed_printers()) names.push_back(p.device);
+        return names;
+    };
+    EXPECT_EQ(listed(), expected(false));
+    printers::install_test_printer({});
+    EXPECT_EQ(listed(), expected(true));
+    for (const printers::PrinterInfo& p : printers::installed_printers())
+        if (p.kind == printers::PrinterKind::cups) EXPECT_EQ(p.driver, "CUPS") << p.device;
 }
 
 }  // namespace

@@ -162,6 +162,26 @@ TEST_F(Dialogs, MnemonicsReachTheirControls) {
     EXPECT_EQ(blue, 1u);
 }
 
+// Alt with a key that types a letter of another alphabet: the key's Latin
+// letter is the mnemonic, whether the code page has the letter typed
+// (thorn, on an Icelandic keyboard) or not (Cyrillic).
+TEST_F(Dialogs, MnemonicsFallBackToTheKeysLatinLetter) {
+    UINT blue = 0;
+    int after_label = 0;
+    run([&](HWND dlg) {
+        headless::key(VK_TAB);
+        headless::key('N', headless::MOD_ALT, "\xC3\xBE");
+        headless::drain();
+        after_label = focus_id();
+        headless::key('B', headless::MOD_ALT, "\xD0\xB8");
+        headless::drain();
+        blue = IsDlgButtonChecked(dlg, ID_BLUE);
+        headless::key(VK_ESCAPE);
+    });
+    EXPECT_EQ(after_label, ID_EDIT);
+    EXPECT_EQ(blue, 1u);
+}
+
 TEST_F(Dialogs, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled) {
     int beeps = 0;
     run([&](HWND dlg) {

@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"a letter the code page lacks beeps", 'A', MOD_ALTGR, "\xC4\x85", true, WM_KEYDOWN, {}, 1},
         KeyCase{"Enter", VK_RETURN, 0, nullptr, true, WM_KEYDOWN, {{WM_CHAR, 13}}, 0},
         KeyCase{"Ctrl+X", 'X', MOD_CTRL, nullptr, true, WM_KEYDOWN, {{WM_CHAR, 24}}, 0},
+        // A Russian keyboard types Cyrillic on the letter keys: Ctrl and Alt
+        // still mean the key's Latin letter, as on Windows.
+        KeyCase{"Ctrl+X on a Russian keyboard", 'X', MOD_CTRL, "\xD1\x87", true, WM_KEYDOWN, {{WM_CHAR, 24}}, 0},
+        KeyCase{"Ctrl+C on a Greek keyboard", 'C', MOD_CTRL, "\xCF\x88", true, WM_KEYDOWN, {{WM_CHAR, 3}}, 0},
+        KeyCase{"Alt+F on a Russian keyboard", 'F', MOD_ALT, "\xD0\xB0", true, WM_SYSKEYDOWN, {{WM_SYSCHAR, 'f'}},
+                0},
+        KeyCase{"a Cyrillic letter alone cannot be typed", 'F', 0, "\xD0\xB0", true, WM_KEYDOWN, {}, 1},
         KeyCase{"text with no key", 0, 0, "\xE9", true, 0, {{WM_CHAR, 0xE9}}, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
         std::string name;

@@ -2,6 +2,8 @@
 // accelerator translation: every way in ends in one posted WM_COMMAND.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <vector>
 
@@ -311,6 +313,70 @@ TEST_F(Menus, TheMouseInAnOpenPopup) {
         EXPECT_EQ(g_commands, c.commands) << c.name;
         EXPECT_EQ(g_mouse_downs, c.app_mouse_downs) << c.name;
     }
+}
+
+// The program's File menu, whose widest item is far wider than the one
+// with the accelerator.
+const resources::MenuItem k_file_menu[] = {
+    {MF_POPUP | MF_END, 0, "&File"},
+    {0, 101, "&Save as..."},
+    {MF_SEPARATOR, 0, ""},
+    {MF_END, 104, "E&xit\tCtrl+X"},
+};
+const resources::Entry k_file_entries[] = {
+    {resources::Type::menu, "FILEMENU", k_file_menu, sizeof k_file_menu / sizeof k_file_menu[0]}};
+resources::Registrar g_file_registrar(k_file_entries, 1);
+
+// The accelerators stand in a column of their own, as Windows 3.1 set it:
+// right of the widest item's text with a gap, the popup wide enough for
+// both: "Ctrl+X" starts clear of where "Save as..." ends.
+TEST_F(Menus, TheAcceleratorColumnStandsRightOfTheWidestItem) {
+    HMENU old_menu = GetMenu(hwnd);
+    SetMenu(hwnd, LoadMenu(1, "FileMenu"));
+    DestroyMenu(old_menu);
+    headless::click_menu_bar(hwnd, 10, 5);
+    int open_right = -1, exit_right = -1, accel_left = -1, accel_right = -1, width = 0;
+    headless::when_idle([&] {
+        HWND popup = open_popup();
+        ASSERT_NE(popup, 0);
+        RECT r{};
+        GetClientRect(popup, &r);
+        width = r.right;
+        // Ink per row of items: the rows of "Open..." come first, then
+        // the separator's line, then the rows of "Exit".
+        std::vector<std::vector<int>> rows;  // inked columns of the items above and below the separator
+        rows.emplace_back();
+        for (int y = 1; y < r.bottom - 1; ++y) {
+            std::vector<int> inked;
+            for (int x = 1; x < r.right - 1; ++x)
+                if (headless::pixel(popup, x, y) == GetSysColor(COLOR_MENUTEXT)) inked.push_back(x);
+            bool separator = static_cast<int>(inked.size()) > r.right - 4;
+            if (separator) {
+                if (!rows.back().empty()) rows.emplace_back();
+                continue;
+            }
+            rows.back().insert(rows.back().end(), inked.begin(), inked.end());
+        }
+        if (rows.back().empty()) rows.pop_back();
+        ASSERT_EQ(rows.size(), 2u) << "Save as... and Exit";
+        open_right = *std::max_element(rows[0].begin(), rows[0].end());
+        // "Exit" and "Ctrl+X" are parted by the widest gap in that row.
+        std::vector<int> x = rows[1];
+        std::sort(x.begin(), x.end());
+        x.erase(std::unique(x.begin(), x.end()), x.end());
+        size_t split = 0;
+        for (size_t i = 1; i < x.size(); ++i)
+            if (x[i] - x[i - 1] > x[split + 1] - x[split]) split = i - 1;
+        exit_right = x[split];
+        accel_left = x[split + 1];
+        accel_right = x.back();
+        headless::key(VK_ESCAPE);
+        headless::key(VK_ESCAPE);
+    });
+    run();
+    EXPECT_LT(exit_right, open_right) << "Save as... is the widest item";
+    EXPECT_GE(accel_left - open_right, 12) << "a gap between the widest item and the tab column";
+    EXPECT_GE(width - accel_right, 8) << "the popup is wider than its accelerator";
 }
 
 // Characters come only from TranslateMessage, which never sees the keys a

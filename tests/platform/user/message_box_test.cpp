@@ -174,6 +174,47 @@ TEST_F(MessageBoxes, TextIsShownAsGivenBesideTheIcon) {
     EXPECT_GT(yellow, 200);
 }
 
+// The text and the buttons are in the bold System font, and the box is
+// wide enough for its caption even when its text and button are short.
+TEST_F(MessageBoxes, SystemFontAndAtLeastAsWideAsTheCaption) {
+    auto system_font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    auto caption_width = [&](const char* caption) {
+        HDC hdc = GetDC(parent);
+        HGDIOBJ old = SelectObject(hdc, system_font);
+        int w = LOWORD(GetTextExtent(hdc, caption, static_cast<int16_t>(lstrlen(caption))));
+        SelectObject(hdc, old);
+        ReleaseDC(parent, hdc);
+        return w;
+    };
+    struct Case {
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {{"Out of disk space", "Printing error"},
+                          {"No", "A caption much longer than the text of its box"},
+                          {"A text that is longer than its caption", "Vorle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        RECT client{};
+        HFONT text_font = 0, button_font = 0;
+        show(c.text, c.caption, MB_OK | MB_ICONEXCLAMATION, [&] {
+            GetClientRect(box(), &client);
+            for (HWND h = GetWindow(box(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+                char cls[16];
+                GetClassName(h, cls, sizeof cls);
+                auto f = static_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0));
+                (lstrcmpi(cls, "static") == 0 ? text_font : button_font) = f;
+            }
+            headless::key(VK_RETURN);
+        });
+        EXPECT_EQ(text_font, system_font) << "the text in the System font";
+        EXPECT_EQ(button_font, system_font) << "the button in the System font";
+        int title_bar = GetSystemMetrics(SM_CYCAPTION);
+        EXPECT_GE(client.right, caption_width(c.caption) + 4 * title_bar)
+            << "room for the caption beside the system menu box and the desktop's buttons";
+    }
+}
+
 TEST_F(MessageBoxes, WithoutAnOwnerTheBoxStillWorks) {
     headless::when_idle([] { headless::key(VK_RETURN); });
     EXPECT_EQ(MessageBox(0, "Alone", "Alone", MB_OKCANCEL), IDOK);

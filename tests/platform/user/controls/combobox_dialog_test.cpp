@@ -1,7 +1,10 @@
 // Combo boxes in a modal dialog made from a template: while a list is down
 // the dialog manager leaves Enter and Esc to it, so they close the list
 // and do not end the dialog; with the list up they are the dialog's again.
-// Tab walks on and closes the list.
+// Tab walks on and closes the list. A dropped list closes when its dialog
+// is hidden or minimised, however that happens.
+#include <functional>
+
 #include "platform/kernel/resources.h"
 #include "tests/platform/user/controls/combobox_fixture.h"
 
@@ -101,6 +104,47 @@ TEST_F(ComboTest, DialogManagerLeavesEnterAndEscToADroppedList) {
     DialogRun tab = run_dialog({{VK_F4, 0}, {VK_TAB, 0}});
     EXPECT_FALSE(tab.dropped_at_end) << "Tab moves on and the list closes";
     EXPECT_FALSE(tab.ended_by_keys);
+}
+
+// Print Setup minimised with its paper list down: the list must not stay
+// alone on the desktop, nor come back dropped with the dialog.
+TEST_F(ComboTest, TheDroppedListClosesWhenItsDialogGoes) {
+    const struct {
+        const char* what;
+        std::function<void(HWND dialog)> away, back;
+    } cases[] = {
+        {"the dialog hidden", [](HWND d) { ShowWindow(d, SW_HIDE); }, [](HWND d) { ShowWindow(d, SW_SHOW); }},
+        {"the dialog minimised", [](HWND d) { ShowWindow(d, SW_MINIMIZE); },
+         [](HWND d) { ShowWindow(d, SW_RESTORE); }},
+        {"its owner minimised by the desktop", [this](HWND) { headless::minimize(parent); },
+         [this](HWND) { headless::restore(parent); }},
+    };
+    for (const auto& c : cases) {
+        bool dropped_before = false, dropped_away = true, shown_away = true, dropped_back = true, shown_back = true;
+        g_ended = false;
+        headless::when_idle([&] {
+            HWND dialog = GetActiveWindow();
+            HWND paper = GetDlgItem(dialog, ID_PAPER);
+            headless::key(VK_F4);
+            headless::drain();
+            dropped_before = dropped(paper);
+            HWND popup = GetParent(list_of(paper));  // the list's own window, while it is down
+            c.away(dialog);
+            headless::drain();
+            dropped_away = dropped(paper);
+            shown_away = IsWindowVisible(popup) != 0;
+            c.back(dialog);
+            headless::drain();
+            dropped_back = dropped(paper);
+            shown_back = IsWindowVisible(popup) != 0;
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(DialogBox(1, "PAPERDB", parent, paper_proc), IDCANCEL) << c.what;
+        EXPECT_TRUE(dropped_before) << c.what;
+        EXPECT_FALSE(dropped_away) << c.what;
+        EXPECT_FALSE(shown_away) << c.what << ": the list stayed on the screen";
+        EXPECT_FALSE(dropped_back || shown_back) << c.what << ": the list came back";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the text messages, the notifications and horizontal scrolling.
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "tests/support/controls_fixture.h"
 
@@ -319,6 +320,62 @@ TEST_F(EditTest, DrawsSelectionCaretAndGreyWhenDisabled) {
     headless::click(e, 5, 5);
     headless::drain();
     EXPECT_NE(GetFocus(), e) << "a disabled edit takes no input";
+}
+
+}  // namespace
+
+namespace {
+
+// The focused edit has the system's caret at its caret index, one pixel
+// wide and as high as the font; it blinks, and it goes with the focus.
+TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
+    HWND e = edit(ES_AUTOHSCROLL, "abc");
+    HWND other = make("edit", WS_BORDER, "", 10, 40, 100, 19, 207);
+    RECT client;
+    GetClientRect(e, &client);
+    // The caret inverts what it covers (a glyph's ink may start in its
+    // column), so it shows as the pixels that differ from the column without it.
+    auto column = [&](int x) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y) pixels.push_back(headless::pixel(e, x, y));
+        return pixels;
+    };
+    auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        int n = 0;
+        for (size_t y = 0; y < a.size() && y < b.size(); ++y) n += a[y] != b[y];
+        return n;
+    };
+    SetFocus(e);
+    set_selection(e, 2, 2);
+    headless::drain();
+    DWORD ext = 0;
+    {
+        HDC hdc = GetDC(e);
+        SelectObject(hdc, font);
+        ext = GetTextExtent(hdc, "ab", 2);
+        ReleaseDC(e, hdc);
+    }
+    POINT p{};
+    GetCaretPos(&p);
+    EXPECT_EQ(p.x, 2 + LOWORD(ext)) << "after \"ab\"";
+    std::vector<COLORREF> shown = column(p.x);
+
+    headless::advance_caret_clock(GetCaretBlinkTime());
+    headless::drain();
+    EXPECT_GE(differing(shown, column(p.x)), 10) << "a caret as high as the text, blinked off";
+    headless::advance_caret_clock(GetCaretBlinkTime());
+    headless::drain();
+    EXPECT_EQ(column(p.x), shown) << "and on again";
+
+    press(VK_HOME);
+    GetCaretPos(&p);
+    EXPECT_EQ(p.x, 2);
+    std::vector<COLORREF> at_start = column(2);
+    SetFocus(other);
+    headless::drain();
+    EXPECT_GE(differing(at_start, column(2)), 10) << "no caret without the focus";
+    GetCaretPos(&p);
+    EXPECT_EQ(p.x, 2) << "the other edit's caret, at its start";
 }
 
 }  // namespace
