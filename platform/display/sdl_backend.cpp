@@ -229,7 +229,8 @@ void SdlBackend::set_geometry(NativeId id, int x, int y, int width, int height) 
     if (!w) return;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width != w->width || height != w->height) w->lent = nullptr;  // SDL renews the framebuffer
+    const bool sized = width != w->width || height != w->height;
+    if (sized) w->lent = nullptr;  // SDL renews the framebuffer
     w->x = x;
     w->y = y;
     w->width = width;
@@ -241,6 +242,11 @@ void SdlBackend::set_geometry(NativeId id, int x, int y, int width, int height) 
         SDL_SetWindowPosition(w->sdl, at.x, at.y);
     }
     SDL_SetWindowSize(w->sdl, width * m_zoom, height * m_zoom);
+    // SDL waits for the server to have resized the window, and so has its
+    // notice of the new size already; taking it now renews the framebuffer
+    // before USER draws into it, not after, which would make SDL refuse the
+    // frame drawn into the old one and USER draw it again.
+    if (sized) SDL_PumpEvents();
 }
 
 void SdlBackend::show(NativeId id, ShowState state) {
@@ -363,6 +369,7 @@ void SdlBackend::present(NativeId id, const gdi::Surface& surface, int x, int y,
     SDL_Rect changed{x0 * z, y0 * z, (x1 - x0) * z, (y1 - y0) * z};
     SDL_UpdateWindowSurfaceRects(w->sdl, &changed, 1);
 }
+
 
 // SDL keeps each window's _NET_FRAME_EXTENTS as the window manager sets
 // and changes them; a window gets them once it is on the screen.
