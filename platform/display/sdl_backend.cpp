@@ -55,6 +55,7 @@ public:
         auto it = m_windows.find(id);
         if (it == m_windows.end()) return;
         hand_keyboard_to_owner(it->second);
+        if (m_focus_reported == id) m_focus_reported = 0;
         SDL_DestroyWindow(it->second.sdl);
         m_windows.erase(it);
     }
@@ -106,7 +107,7 @@ public:
     FrameMetrics window_frame(NativeId id, bool sizable) override;
     bool window_manager(NativeId id) override {
         NativeWindow* w = find(id);
-        return w && x11::window_manager_running(w->sdl);
+        return w && wm_running(w->sdl);
     }
     void beep() override { ring_bell(m_windows.empty() ? nullptr : m_windows.begin()->second.sdl); }
 
@@ -120,13 +121,14 @@ private:
         return w && w->popup;
     }
     void hand_keyboard_to_owner(const NativeWindow& going);
+    bool wm_running(SDL_Window* window);
     // Where to ask SDL to put a window that is not mapped for its surface
     // to be at (x, y): a window manager puts the frame, not the window, at
     // the position a window is mapped with, and SDL takes the frame into
     // account only for windows on the screen. Menu popups have no frame.
     SDL_Point unmapped_position(int x, int y, bool framed, bool sizable) {
         if (!framed || (!m_seen[0].known && !m_seen[1].known) || m_windows.empty() ||
-            !x11::window_manager_running(m_windows.begin()->second.sdl))
+            !wm_running(m_windows.begin()->second.sdl))
             return SDL_Point{x * m_zoom, y * m_zoom};
         FrameMetrics f = guessed_frame(sizable);
         return SDL_Point{(x - f.border) * m_zoom, (y - f.border - f.caption) * m_zoom};
@@ -144,6 +146,9 @@ private:
         FrameMetrics frame;
     };
     SeenFrame m_seen[2];
+    bool m_wm = false, m_wm_checked = false;  // whether a window manager runs, as last asked
+    Uint64 m_wm_checked_at = 0;
+    NativeId m_focus_reported = 0;  // the window USER last heard got the keyboard, until it heard it lost it
 };
 
 // SDL reports the characters a key press typed as a text event right
@@ -254,6 +259,8 @@ void SdlBackend::show(NativeId id, ShowState state) {
     if (!w) return;
     if (state == ShowState::hidden) {
         hand_keyboard_to_owner(*w);
+        // Shown again, it must ask for the keyboard again.
+        if (m_focus_reported == id) m_focus_reported = 0;
         SDL_HideWindow(w->sdl);
         return;
     }
@@ -284,12 +291,38 @@ void SdlBackend::show(NativeId id, ShowState state) {
 // Without a window manager no one hands the keyboard on: SDL gives it to
 // each window it maps, and X leaves it with no window at all once that one
 // goes. So the backend does what a click-to-focus desktop would do.
+//
+// A window the desktop itself just gave the keyboard (the focus event USER
+// is following) is not asked for it again: on a loaded machine the notice
+// of an earlier request can arrive after a later request for another
+// window, and answering each such notice with a request of its own would
+// pass the keyboard back and forth between the two for ever.
 void SdlBackend::raise(NativeId id) {
     NativeWindow* w = find(id);
     if (!w) return;
+    const bool manager = wm_running(w->sdl);
+    if (id == m_focus_reported) {
+        if (!manager) SDL_RaiseWindow(w->sdl);  // above the others; a window manager stacks it itself
+        return;
+    }
     SDL_RaiseWindow(w->sdl);
-    if (!w->popup && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && !x11::window_manager_running(w->sdl))
-        SDL_SetWindowInputFocus(w->sdl);
+    if (!w->popup && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && !manager) SDL_SetWindowInputFocus(w->sdl);
+    // Asked for by the program: the keyboard is on its way elsewhere, and
+    // the window that had it must ask again to get it back.
+    if (!w->popup) m_focus_reported = 0;
+}
+
+// Asked often (every activation), answered by the server with a round trip:
+// the answer is kept for a second, long enough to make the question cheap,
+// short enough to notice a window manager that starts later.
+bool SdlBackend::wm_running(SDL_Window* window) {
+    const Uint64 now = SDL_GetTicks64();
+    if (!m_wm_checked || now - m_wm_checked_at >= 1000) {
+        m_wm = x11::window_manager_running(window);
+        m_wm_checked = true;
+        m_wm_checked_at = now;
+    }
+    return m_wm;
 }
 
 // A window that goes with the keyboard hands it to its owner before X
@@ -298,7 +331,7 @@ void SdlBackend::hand_keyboard_to_owner(const NativeWindow& going) {
     NativeWindow* owner = find(going.owner);
     if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) || SDL_GetKeyboardFocus() != going.sdl)
         return;
-    if (!x11::window_manager_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
+    if (!wm_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
 }
 
 // Only at the zoom of 1 and in the surface's own layout; SDL_GetWindowSurface
@@ -440,6 +473,8 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, NativeWindow& 
         // owner, whose menu is open.
         if (window.popup || (e.event == SDL_WINDOWEVENT_FOCUS_LOST && is_popup(SDL_GetKeyboardFocus()))) return false;
         out.type = e.event == SDL_WINDOWEVENT_FOCUS_GAINED ? EventType::focus_gained : EventType::focus_lost;
+        if (out.type == EventType::focus_gained) m_focus_reported = e.windowID;
+        else if (m_focus_reported == e.windowID) m_focus_reported = 0;
         return true;
     case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -525,7 +560,7 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
         // A press in a window gets the keyboard back when no one holds it,
         // as it would on a click-to-focus desktop.
         if (out.type == EventType::mouse_down && !window->popup && !SDL_GetKeyboardFocus() &&
-            !x11::window_manager_running(window->sdl))
+            !wm_running(window->sdl))
             SDL_SetWindowInputFocus(window->sdl);
         out.x = floor_div(e.button.x, m_zoom);
         out.y = floor_div(e.button.y, m_zoom);
