@@ -1,8 +1,8 @@
 // How long a dialog takes to appear on a real X server: from ShowWindow of
 // an owned dialog on the SDL backend to its first frame on the screen,
 // against a bare SDL2 window of the same size mapped and filled the same
-// way, in the same run on the same private Xvfb. A second X connection
-// watches the screen, as a person's eye would.
+// way, round by round in the same run on the same private Xvfb. A second
+// X connection watches the screen, as a person's eye would.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/paired_timing.h"
 #include "bench/private_screen.h"
 #include "platform/display/backend.h"
 #include "platform/testing.h"
@@ -41,6 +42,56 @@ bool pump_until_drawn(int x, int y) {
     return false;
 }
 
+// Seconds from ShowWindow of an owned dialog to its first frame on the
+// screen, once it is gone again; below 0 if it never came.
+double dialog_round(HWND owner, int x, int y) {
+    // A dialog as DialogBox makes one: the dialog class, a modal frame, owned.
+    HWND dialog = CreateWindow("#32770", "Bench", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, x, y,
+                               dialog_width, dialog_height, owner, 0, 1, nullptr);
+    auto shown = clock_type::now();
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    bool drawn = pump_until_drawn(x + dialog_width / 2, y + dialog_height / 2);
+    auto seen = clock_type::now();
+    DestroyWindow(dialog);
+    pump_until_drawn(600, 475);
+    // Gone from the screen before the next round.
+    auto gone = clock_type::now() + std::chrono::seconds(2);
+    while (private_screen().drawn_at(x + dialog_width / 2, y + dialog_height / 2) && before(gone))
+        pump_until_drawn(600, 475);
+    return drawn ? std::chrono::duration<double>(seen - shown).count() : -1;
+}
+
+// The floor: a hidden SDL2 window of the same size, shown, filled and
+// updated, as the backend does with the dialog's surface.
+double bare_round(int x, int y) {
+    SDL_Window* window = SDL_CreateWindow("bare", x, y, dialog_width, dialog_height, SDL_WINDOW_HIDDEN);
+    if (!window) return -1;
+    // Its framebuffer made with the window, as the backend makes the
+    // dialog's when CreateWindow makes it.
+    SDL_GetWindowSurface(window);
+    auto shown = clock_type::now();
+    SDL_ShowWindow(window);
+    bool drawn = false;
+    auto give_up = shown + std::chrono::seconds(5);
+    while (!drawn && before(give_up)) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+            SDL_UpdateWindowSurface(window);
+        }
+        drawn = private_screen().drawn_at(x + dialog_width / 2, y + dialog_height / 2);
+        if (!drawn) SDL_PumpEvents();
+    }
+    auto seen = clock_type::now();
+    SDL_DestroyWindow(window);
+    auto gone = clock_type::now() + std::chrono::seconds(2);
+    while (private_screen().drawn_at(x + dialog_width / 2, y + dialog_height / 2) && before(gone)) {
+        SDL_PumpEvents();
+        MSG msg;  // what the program's backend reads meanwhile is dropped there
+        while (before(gone) && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    }
+    return drawn ? std::chrono::duration<double>(seen - shown).count() : -1;
+}
+
 void BM_DialogShowWindowToFirstFrame(benchmark::State& state) {
     if (!sdl_backend_open()) {
         state.SkipWithError("no private Xvfb (install xvfb)");
@@ -56,71 +107,21 @@ void BM_DialogShowWindowToFirstFrame(benchmark::State& state) {
     ShowWindow(owner, SW_SHOWNORMAL);
     pump_until_drawn(600, 475);
     const int x = 40, y = 40;
+    bench::PairedTiming timing;
     for (auto _ : state) {
-        // A dialog as DialogBox makes one: the dialog class, a modal frame, owned.
-        HWND dialog = CreateWindow("#32770", "Bench", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, x, y,
-                                   dialog_width, dialog_height, owner, 0, 1, nullptr);
-        auto shown = std::chrono::steady_clock::now();
-        ShowWindow(dialog, SW_SHOWNORMAL);
-        bool drawn = pump_until_drawn(x + dialog_width / 2, y + dialog_height / 2);
-        auto seen = std::chrono::steady_clock::now();
-        DestroyWindow(dialog);
-        pump_until_drawn(600, 475);
-        // Gone from the screen before the next round.
-        auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (private_screen().drawn_at(x + dialog_width / 2, y + dialog_height / 2) && std::chrono::steady_clock::now() < gone)
-            pump_until_drawn(600, 475);
-        if (!drawn) {
-            state.SkipWithError("the dialog never reached the screen");
+        double work = dialog_round(owner, x, y);
+        double floor = bare_round(x, y);
+        if (work < 0 || floor < 0) {
+            state.SkipWithError(work < 0 ? "the dialog never reached the screen" : "the bare window never did");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(seen - shown).count());
+        timing.record(state, work, floor);
     }
+    timing.report(state);
     DestroyWindow(owner);
     UnregisterClass("show_bench_owner", 1);
     headless::reset();  // SDL lets go of the server before the server goes
 }
 BENCHMARK(BM_DialogShowWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-
-// The floor: a hidden SDL2 window, shown, filled and updated, as the
-// backend does with the dialog's surface.
-void BM_BareSdlWindowShowToFirstFrame(benchmark::State& state) {
-    if (!sdl_backend_open()) {
-        state.SkipWithError("no private Xvfb (install xvfb)");
-        return;
-    }
-    const int x = 40, y = 40;
-    for (auto _ : state) {
-        SDL_Window* window = SDL_CreateWindow("bare", x, y, dialog_width, dialog_height, SDL_WINDOW_HIDDEN);
-        if (!window) {
-            state.SkipWithError(SDL_GetError());
-            break;
-        }
-        auto shown = std::chrono::steady_clock::now();
-        SDL_ShowWindow(window);
-        bool drawn = false;
-        auto give_up = shown + std::chrono::seconds(5);
-        while (!drawn && std::chrono::steady_clock::now() < give_up) {
-            SDL_PumpEvents();
-            if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-                SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
-                SDL_UpdateWindowSurface(window);
-            }
-            drawn = private_screen().drawn_at(x + dialog_width / 2, y + dialog_height / 2);
-        }
-        auto seen = std::chrono::steady_clock::now();
-        SDL_DestroyWindow(window);
-        auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (private_screen().drawn_at(x + dialog_width / 2, y + dialog_height / 2) && std::chrono::steady_clock::now() < gone)
-            SDL_PumpEvents();
-        if (!drawn) {
-            state.SkipWithError("the window never reached the screen");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(seen - shown).count());
-    }
-    headless::reset();
-}
-BENCHMARK(BM_BareSdlWindowShowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

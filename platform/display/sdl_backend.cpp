@@ -572,6 +572,19 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
     }
 }
 
+// The desktop's own setting first (Xft.dpi is how X11 desktops scale),
+// then the monitor's size as SDL measures it; SDL cannot on every server.
+// The question goes through SDL's connection, by way of a window never
+// shown, as no window exists yet.
+float desktop_dpi() {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0.0f;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    float dpi = x11::desktop_dpi(probe, hdpi);
+    if (probe) SDL_DestroyWindow(probe);
+    return dpi > 0 ? dpi : 96.0f;
+}
+
 }  // namespace
 
 int zoom_factor(const char* pellix_zoom, float dpi) {
@@ -603,13 +616,11 @@ std::unique_ptr<Backend> make_sdl_backend(std::string& error) {
         error = std::string("cannot open a display (SDL: ") + SDL_GetError() + ")";
         return nullptr;
     }
-    // The desktop's own setting first (Xft.dpi is how X11 desktops scale),
-    // then the monitor's size as SDL measures it; SDL cannot on every server.
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0.0f;
-    float dpi = x11::desktop_dpi(hdpi);
     x11::handle_server_errors();
-    return std::make_unique<SdlBackend>(zoom_factor(std::getenv("PELLIX_ZOOM"), dpi > 0 ? dpi : 96.0f));
+    const char* variable = std::getenv("PELLIX_ZOOM");
+    if (zoom_factor(variable, 96.0f) != zoom_factor(variable, 192.0f))
+        return std::make_unique<SdlBackend>(zoom_factor(variable, desktop_dpi()));
+    return std::make_unique<SdlBackend>(zoom_factor(variable, 96.0f));  // PELLIX_ZOOM decides
 }
 
 }  // namespace display

@@ -26,8 +26,6 @@ namespace {
 
 // The few libX11 entry points used here; all null when SDL loaded none.
 struct Xlib {
-    decltype(&::XOpenDisplay) open_display = nullptr;
-    decltype(&::XCloseDisplay) close_display = nullptr;
     decltype(&::XResourceManagerString) resources = nullptr;
     decltype(&::XInternAtom) intern_atom = nullptr;
     decltype(&::XGetWindowProperty) get_property = nullptr;
@@ -42,7 +40,7 @@ struct Xlib {
     decltype(&::XSetErrorHandler) set_error_handler = nullptr;
 
     bool loaded() const {
-        return open_display && close_display && resources && intern_atom && get_property && free && map_raised && peek_if_event &&
+        return resources && intern_atom && get_property && free && map_raised && peek_if_event &&
                events_queued && bell && flush && change_property && set_io_error_handler &&
                set_error_handler;
     }
@@ -61,8 +59,6 @@ const Xlib* xlib() {
     if (!SDL_GetCurrentVideoDriver() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return nullptr;
     void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!library) return nullptr;
-    bind(library, x.open_display, "XOpenDisplay");
-    bind(library, x.close_display, "XCloseDisplay");
     bind(library, x.resources, "XResourceManagerString");
     bind(library, x.intern_atom, "XInternAtom");
     bind(library, x.get_property, "XGetWindowProperty");
@@ -122,10 +118,10 @@ bool window_manager_running(SDL_Window* window) {
     return found;
 }
 
-float desktop_dpi(float fallback) {
+float desktop_dpi(SDL_Window* window, float fallback) {
     const Xlib* x = xlib();
-    // A connection of our own: no SDL window exists yet when this is asked.
-    Display* d = x ? x->open_display(nullptr) : nullptr;
+    // SDL's own connection: a window of ours gives it.
+    Display* d = x ? display_of(window) : nullptr;
     if (!d) return fallback;
     float dpi = xft_dpi(x->resources(d));
     if (dpi <= 0 && fallback > 0) dpi = fallback;
@@ -133,7 +129,6 @@ float desktop_dpi(float fallback) {
     // dpi come back as 271 mm, 191.9 dpi, hence the rounding.
     if (dpi <= 0 && DisplayWidthMM(d, DefaultScreen(d)) > 0)
         dpi = std::round(DisplayWidth(d, DefaultScreen(d)) * 25.4f / DisplayWidthMM(d, DefaultScreen(d)));
-    x->close_display(d);
     return dpi;
 }
 
@@ -299,7 +294,7 @@ bool window_manager_running(SDL_Window*) { return true; }
 bool show_without_focus(SDL_Window*) { return false; }
 bool wait_for_server(SDL_Window*, int) { return false; }
 void handle_server_errors() {}
-float desktop_dpi(float fallback) { return fallback; }
+float desktop_dpi(SDL_Window*, float fallback) { return fallback; }
 bool ring_bell(SDL_Window*) { return false; }
 bool set_frame_hints(SDL_Window*, const FrameHints&) { return false; }
 DesktopState desktop_state(SDL_Window*) { return DesktopState::unknown; }

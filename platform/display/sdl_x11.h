@@ -11,9 +11,10 @@ namespace display::x11 {
 // itself on the screen of `window`.
 bool window_manager_running(SDL_Window* window);
 
-// The DPI the desktop asks for: on X11 its Xft.dpi setting, else `fallback`
-// when that is known (above 0), else the X screen's; elsewhere `fallback`.
-float desktop_dpi(float fallback);
+// The DPI the desktop of `window` asks for: on X11 its Xft.dpi setting,
+// else `fallback` when that is known (above 0), else the X screen's;
+// elsewhere `fallback`. Asked through SDL's own connection.
+float desktop_dpi(SDL_Window* window, float fallback);
 
 // Maps `window` above the others without giving it the keyboard, which
 // SDL_ShowWindow does when no window manager runs; false when not on X11.
