@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cwchar>
 
 #include "app/dice_test.h"
 #include "app/main_window.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+static_assert(sizeof(wchar_t) == sizeof(Uint32), "wmemset fills 32-bit pixels");
 using bench::before;
 using clock_type = std::chrono::steady_clock;
 
@@ -53,10 +55,17 @@ public:
     }
     explicit operator bool() const { return m_window != nullptr; }
     SDL_Window* sdl() const { return m_window; }
+    // The fill at memory speed (wmemset, which the C library writes with
+    // the widest stores the CPU has), then SDL's present.
     bool fill_and_present() {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (!surface) return false;
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+        const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+        if (surface->format->BytesPerPixel == 4 && surface->pitch == surface->w * 4)
+            std::wmemset(static_cast<wchar_t*>(surface->pixels), static_cast<wchar_t>(white),
+                         static_cast<size_t>(surface->w) * surface->h);
+        else
+            SDL_FillRect(surface, nullptr, white);
         return SDL_UpdateWindowSurface(m_window) == 0;
     }
 

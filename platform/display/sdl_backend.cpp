@@ -241,7 +241,11 @@ void SdlBackend::set_geometry(NativeId id, int x, int y, int width, int height) 
     w->width = width;
     w->height = height;
     if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) {
-        SDL_SetWindowPosition(w->sdl, x * m_zoom, y * m_zoom);
+        // Without a window manager, place and size go to the server in one
+        // request, and SDL's resize below finds the size already there.
+        if (!sized || wm_running(w->sdl) ||
+            !x11::move_and_resize(w->sdl, x * m_zoom, y * m_zoom, width * m_zoom, height * m_zoom))
+            SDL_SetWindowPosition(w->sdl, x * m_zoom, y * m_zoom);
     } else {
         SDL_Point at = unmapped_position(x, y, !w->popup, w->sizable);
         SDL_SetWindowPosition(w->sdl, at.x, at.y);
@@ -282,8 +286,11 @@ void SdlBackend::show(NativeId id, ShowState state) {
     // still held as released and pressed again, an Alt press that ends the menu.
     if (w->popup && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && x11::show_without_focus(w->sdl)) return;
     SDL_ShowWindow(w->sdl);
-    if (state == ShowState::maximized)
-        SDL_MaximizeWindow(w->sdl);
+    // Without a window manager USER has sized and placed the window itself,
+    // and no one would read SDL's request.
+    if (state == ShowState::maximized) {
+        if (wm_running(w->sdl)) SDL_MaximizeWindow(w->sdl);
+    }
     else if (SDL_GetWindowFlags(w->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         SDL_RestoreWindow(w->sdl);
 }

@@ -38,11 +38,12 @@ struct Xlib {
     decltype(&::XChangeProperty) change_property = nullptr;
     decltype(&::XSetIOErrorHandler) set_io_error_handler = nullptr;
     decltype(&::XSetErrorHandler) set_error_handler = nullptr;
+    decltype(&::XMoveResizeWindow) move_resize = nullptr;
 
     bool loaded() const {
         return resources && intern_atom && get_property && free && map_raised && peek_if_event &&
                events_queued && bell && flush && change_property && set_io_error_handler &&
-               set_error_handler;
+               set_error_handler && move_resize;
     }
 };
 
@@ -71,6 +72,7 @@ const Xlib* xlib() {
     bind(library, x.change_property, "XChangeProperty");
     bind(library, x.set_io_error_handler, "XSetIOErrorHandler");
     bind(library, x.set_error_handler, "XSetErrorHandler");
+    bind(library, x.move_resize, "XMoveResizeWindow");
     // The handle stays open: the pointers must outlive this call.
     return x.loaded() ? &x : nullptr;
 }
@@ -130,6 +132,15 @@ float desktop_dpi(SDL_Window* window, float fallback) {
     if (dpi <= 0 && DisplayWidthMM(d, DefaultScreen(d)) > 0)
         dpi = std::round(DisplayWidth(d, DefaultScreen(d)) * 25.4f / DisplayWidthMM(d, DefaultScreen(d)));
     return dpi;
+}
+
+bool move_and_resize(SDL_Window* window, int x, int y, int width, int height) {
+    const Xlib* xl = xlib();
+    SDL_SysWMinfo info;
+    if (!xl || width <= 0 || height <= 0 || !x11_info(window, info)) return false;
+    xl->move_resize(info.info.x11.display, info.info.x11.window, x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+    return true;
 }
 
 bool show_without_focus(SDL_Window* window) {
@@ -292,6 +303,7 @@ bool ring_bell(SDL_Window* window) {
 
 bool window_manager_running(SDL_Window*) { return true; }
 bool show_without_focus(SDL_Window*) { return false; }
+bool move_and_resize(SDL_Window*, int, int, int, int) { return false; }
 bool wait_for_server(SDL_Window*, int) { return false; }
 void handle_server_errors() {}
 float desktop_dpi(SDL_Window*, float fallback) { return fallback; }
