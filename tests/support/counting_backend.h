@@ -36,7 +36,12 @@ public:
     }
     uint32_t* framebuffer(display::NativeId id, int w, int h) override { return m_inner->framebuffer(id, w, h); }
     bool framebuffer_current(display::NativeId id) override { return m_inner->framebuffer_current(id); }
-    bool next_event(display::Event& event, bool wait) override { return m_inner->next_event(event, wait); }
+    bool next_event(display::Event& event, bool wait, int timeout_ms = -1) override {
+        return m_inner->next_event(event, wait, timeout_ms);
+    }
+    void set_close_enabled(display::NativeId id, bool enabled) override { m_inner->set_close_enabled(id, enabled); }
+    void set_clipboard_text(const std::string& text) override { m_inner->set_clipboard_text(text); }
+    bool clipboard_text(std::string& text) override { return m_inner->clipboard_text(text); }
     void screen_size(int& w, int& h) override { m_inner->screen_size(w, h); }
     display::FrameMetrics frame_metrics() override { return m_inner->frame_metrics(); }
     display::FrameMetrics window_frame(display::NativeId id, bool sizable) override {
