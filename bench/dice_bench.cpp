@@ -1,106 +1,105 @@
-// Speed of the dice program's own work, each against its floor in the same
-// run (the "ratio" counter): the largest test against the bare generator it
-// is built on, a full repaint of the largest histogram against one fill of
-// the same surface; and start-up to the first painted frame.
+// Speed of the dice program's own work against its floor in the same run
+// (the "ratio" counter): the largest test against the same tally written
+// the fastest plain way; and start-up to the first painted frame. The
+// repaint of the largest histogram is timed to the screen, in
+// present_bench.cpp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cwchar>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/dice_test.h"
-#include "app/main_window.h"
 #include "app/winmain.h"
 #include "bench/paired_timing.h"
-#include "platform/gdi/surface.h"
 #include "platform/testing.h"
-#include "platform/user/window_manager.h"
 #include "platform/win16.h"
-#include "window_classes/window_classes.h"
 
 namespace {
 
-// The largest test against its floor: the same 40,000 steps of the
-// generator, written out here so that they are inlined, with only a sum
-// kept so that the compiler cannot drop them.
+// The largest test against its floor: the same tally and final state from
+// the same seed, written the fastest plain way, with the settings read at
+// run time. k steps of the generator are one multiply-add (x -> a_k x +
+// c_k); two rolls of four dice are eight states, all from the state before
+// them, counted into two tables so that no count waits for the one before.
+// GCC would split the loop in two, one per table, each with the whole chain
+// of states: slower, so it is told not to.
+struct DiceFloor {
+    uint32_t state;
+    uint32_t counts[SUM_COUNT_SLOTS];
+};
+
+__attribute__((noinline, optimize("no-tree-loop-distribution"))) void dice_floor(DiceFloor& out, uint32_t state, uint32_t sides, unsigned dice,
+                                          unsigned times)
+{
+    if (dice != 4) std::abort();  // the floor of the 4-dice test only
+    uint32_t a[8], c[8];
+    uint32_t ak = 1, ck = 0;
+    for (int k = 0; k < 8; ++k) {
+        ak *= 22695477u;
+        ck = ck * 22695477u + 1u;
+        a[k] = ak;
+        c[k] = ck;
+    }
+    uint32_t even[4 * 254 + 1] = {}, odd[4 * 254 + 1] = {};
+    unsigned roll = 0;
+    for (; roll + 1 < times; roll += 2) {
+        uint32_t first = 0, second = 0;
+        for (int k = 0; k < 4; ++k) {
+            first += (sides * (((state * a[k] + c[k]) >> 16) & 0x7FFF)) >> 15;
+            second += (sides * (((state * a[4 + k] + c[4 + k]) >> 16) & 0x7FFF)) >> 15;
+        }
+        state = state * a[7] + c[7];
+        ++even[first];
+        ++odd[second];
+    }
+    if (roll < times) {
+        uint32_t sum = 0;
+        for (int k = 0; k < 4; ++k) sum += (sides * (((state * a[k] + c[k]) >> 16) & 0x7FFF)) >> 15;
+        state = state * a[3] + c[3];
+        ++even[sum];
+    }
+    for (int i = 0; i < SUM_COUNT_SLOTS; ++i) out.counts[i] = even[i] + odd[i];
+    out.state = state;
+}
+
 void BM_RunDiceTest_10000x4d20(benchmark::State& state)
 {
     g_die_sides = 20;
     g_dice_count = 4;
     g_roll_times = 10000;
     set_random_seed(1);
-    uint32_t generator = 1;
+    // Read at run time, as the program reads them.
+    volatile uint8_t sides = g_die_sides, dice = g_dice_count;
+    volatile uint16_t times = g_roll_times;
+    uint32_t floor_state = g_random_state;
+    DiceFloor floor{};
     bench::PairedTiming timing;
     for (auto _ : state) {
+        const uint32_t before = g_random_state;
         timing.run(
             state,
             [] {
                 run_dice_test();
                 benchmark::DoNotOptimize(g_sum_counts);
             },
-            [&generator] {
-                uint32_t sum = 0;
-                for (int i = 0; i < 40000; ++i) {
-                    generator = generator * 22695477u + 1u;
-                    sum += (generator >> 16) & 0x7FFF;
-                }
-                benchmark::DoNotOptimize(sum);
+            [&] {
+                dice_floor(floor, floor_state, sides, dice, times);
+                benchmark::DoNotOptimize(floor);
             });
+        // The floor did the same work: the same tally and the same state
+        // after it, from the same state before it.
+        if (floor_state != before || floor.state != g_random_state ||
+            !std::equal(floor.counts, floor.counts + SUM_COUNT_SLOTS, g_sum_counts)) {
+            std::fprintf(stderr, "BM_RunDiceTest: the floor's tally or state differs from the program's\n");
+            std::abort();
+        }
+        floor_state = floor.state;
     }
     timing.report(state);
 }
 BENCHMARK(BM_RunDiceTest_10000x4d20)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The main window procedure on a window of 1920 x 1080 client pixels.
-HWND make_main_window()
-{
-    headless::reset(2560, 1440);
-    static const char class_name[] = "vorle_bench";
-    WND_CLASS window_class(1, class_name);
-    window_class.register_class();
-    WINDOWACCEL_CLASS window(1, class_name);
-    window.set_title("Pellix example");
-    window.create_window();
-    window.show_window();
-    headless::resize(window.hwnd, 1920, 1080);
-    headless::drain();
-    return window.hwnd;
-}
-
-// A full repaint of the largest histogram (77 bars) against its floor:
-// one fill of the window's whole surface at memory speed (wmemset, which
-// the C library writes with the widest stores the CPU has).
-void BM_Repaint77Bars_1920x1080(benchmark::State& state)
-{
-    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset fills 32-bit pixels");
-    HWND hwnd = make_main_window();
-    g_die_sides = 20;
-    g_dice_count = 4;
-    g_roll_times = 10000;
-    set_random_seed(1);
-    run_dice_test();
-    g_results_state = RESULTS_UNSAVED;
-    gdi::Surface& surface = *user::find(hwnd)->surface;
-    const size_t pixels = static_cast<size_t>(surface.width()) * surface.height();
-    bench::PairedTiming timing;
-    for (auto _ : state) {
-        timing.run(
-            state,
-            [hwnd, &surface] {
-                // Until every pixel is in memory, not just recorded.
-                repaint_main_window(hwnd);
-                surface.settle();
-            },
-            [&surface, pixels] {
-                std::wmemset(reinterpret_cast<wchar_t*>(surface.data()), 0x00FFFFFF, pixels);
-                benchmark::DoNotOptimize(surface.data());
-            });
-    }
-    timing.report(state);
-    state.counters["surface_pixels"] = static_cast<double>(pixels);
-    g_results_state = RESULTS_NONE;
-    DestroyWindow(hwnd);
-}
-BENCHMARK(BM_Repaint77Bars_1920x1080)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // WinMain from nothing until its first WM_PAINT is done, which is when the
 // program first waits for input; the close that follows is not timed.
@@ -123,4 +122,3 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-BENCHMARK_MAIN();

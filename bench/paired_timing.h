@@ -28,6 +28,14 @@ public:
         state.SetIterationTime(w);
     }
 
+    // For work and floor timed by the caller, each with its own untimed
+    // preparation: their seconds, in the same round.
+    void record(benchmark::State& state, double work_seconds, double floor_seconds) {
+        m_work.push_back(work_seconds);
+        m_floor.push_back(floor_seconds);
+        state.SetIterationTime(work_seconds);
+    }
+
     // Counters: the floor's median in microseconds and work / floor.
     void report(benchmark::State& state) {
         if (m_work.empty()) return;

@@ -57,6 +57,7 @@ public:
         auto it = m_windows.find(id);
         if (it == m_windows.end()) return;
         hand_keyboard_to_owner(it->second);
+        if (m_focus_reported == id) m_focus_reported = 0;
         SDL_DestroyWindow(it->second.sdl);
         m_windows.erase(it);
     }
@@ -146,7 +147,7 @@ public:
     FrameMetrics window_frame(NativeId id, bool sizable) override;
     bool window_manager(NativeId id) override {
         NativeWindow* w = find(id);
-        return w && x11::window_manager_running(w->sdl);
+        return w && wm_running(w->sdl);
     }
     void beep() override { ring_bell(m_windows.empty() ? nullptr : m_windows.begin()->second.sdl); }
 
@@ -168,13 +169,14 @@ private:
         w.modal = modal;
         x11::set_modal(w.sdl, modal);
     }
+    bool wm_running(SDL_Window* window);
     // Where to ask SDL to put a window that is not mapped for its surface
     // to be at (x, y): a window manager puts the frame, not the window, at
     // the position a window is mapped with, and SDL takes the frame into
     // account only for windows on the screen. Menu popups have no frame.
     SDL_Point unmapped_position(int x, int y, bool framed, bool sizable) {
         if (!framed || (!m_seen[0].known && !m_seen[1].known) || m_windows.empty() ||
-            !x11::window_manager_running(m_windows.begin()->second.sdl))
+            !wm_running(m_windows.begin()->second.sdl))
             return SDL_Point{x * m_zoom, y * m_zoom};
         FrameMetrics f = guessed_frame(sizable);
         return SDL_Point{(x - f.border) * m_zoom, (y - f.border - f.caption) * m_zoom};
@@ -194,6 +196,9 @@ private:
         FrameMetrics frame;
     };
     SeenFrame m_seen[2];
+    bool m_wm = false, m_wm_checked = false;  // whether a window manager runs, as last asked
+    Uint64 m_wm_checked_at = 0;
+    NativeId m_focus_reported = 0;  // the window USER last heard got the keyboard, until it heard it lost it
 };
 
 // SDL reports the characters a key press typed as a text event right
@@ -295,18 +300,28 @@ void SdlBackend::set_geometry(NativeId id, int x, int y, int width, int height) 
     if (!w) return;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width != w->width || height != w->height) w->lent = nullptr;  // SDL renews the framebuffer
+    const bool sized = width != w->width || height != w->height;
+    if (sized) w->lent = nullptr;  // SDL renews the framebuffer
     w->x = x;
     w->y = y;
     w->width = width;
     w->height = height;
     if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) {
-        SDL_SetWindowPosition(w->sdl, x * m_zoom, y * m_zoom);
+        // Without a window manager, place and size go to the server in one
+        // request, and SDL's resize below finds the size already there.
+        if (!sized || wm_running(w->sdl) ||
+            !x11::move_and_resize(w->sdl, x * m_zoom, y * m_zoom, width * m_zoom, height * m_zoom))
+            SDL_SetWindowPosition(w->sdl, x * m_zoom, y * m_zoom);
     } else {
         SDL_Point at = unmapped_position(x, y, !w->popup, w->sizable);
         SDL_SetWindowPosition(w->sdl, at.x, at.y);
     }
     SDL_SetWindowSize(w->sdl, width * m_zoom, height * m_zoom);
+    // SDL waits for the server to have resized the window, and so has its
+    // notice of the new size already; taking it now renews the framebuffer
+    // before USER draws into it, not after, which would make SDL refuse the
+    // frame drawn into the old one and USER draw it again.
+    if (sized) SDL_PumpEvents();
 }
 
 void SdlBackend::show(NativeId id, ShowState state) {
@@ -314,6 +329,8 @@ void SdlBackend::show(NativeId id, ShowState state) {
     if (!w) return;
     if (state == ShowState::hidden) {
         hand_keyboard_to_owner(*w);
+        // Shown again, it must ask for the keyboard again.
+        if (m_focus_reported == id) m_focus_reported = 0;
         SDL_HideWindow(w->sdl);
         return;
     }
@@ -338,8 +355,11 @@ void SdlBackend::show(NativeId id, ShowState state) {
     // one of its own (maximised): the window manager must find it modal.
     if (w->modal && !(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN)) x11::set_modal(w->sdl, true);
     SDL_ShowWindow(w->sdl);
-    if (state == ShowState::maximized)
-        SDL_MaximizeWindow(w->sdl);
+    // Without a window manager USER has sized and placed the window itself,
+    // and no one would read SDL's request.
+    if (state == ShowState::maximized) {
+        if (wm_running(w->sdl)) SDL_MaximizeWindow(w->sdl);
+    }
     else if (SDL_GetWindowFlags(w->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         SDL_RestoreWindow(w->sdl);
 }
@@ -347,12 +367,38 @@ void SdlBackend::show(NativeId id, ShowState state) {
 // Without a window manager no one hands the keyboard on: SDL gives it to
 // each window it maps, and X leaves it with no window at all once that one
 // goes. So the backend does what a click-to-focus desktop would do.
+//
+// A window the desktop itself just gave the keyboard (the focus event USER
+// is following) is not asked for it again: on a loaded machine the notice
+// of an earlier request can arrive after a later request for another
+// window, and answering each such notice with a request of its own would
+// pass the keyboard back and forth between the two for ever.
 void SdlBackend::raise(NativeId id) {
     NativeWindow* w = find(id);
     if (!w) return;
+    const bool manager = wm_running(w->sdl);
+    if (id == m_focus_reported) {
+        if (!manager) SDL_RaiseWindow(w->sdl);  // above the others; a window manager stacks it itself
+        return;
+    }
     SDL_RaiseWindow(w->sdl);
-    if (!w->popup && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && !x11::window_manager_running(w->sdl))
-        SDL_SetWindowInputFocus(w->sdl);
+    if (!w->popup && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) && !manager) SDL_SetWindowInputFocus(w->sdl);
+    // Asked for by the program: the keyboard is on its way elsewhere, and
+    // the window that had it must ask again to get it back.
+    if (!w->popup) m_focus_reported = 0;
+}
+
+// Asked often (every activation), answered by the server with a round trip:
+// the answer is kept for a second, long enough to make the question cheap,
+// short enough to notice a window manager that starts later.
+bool SdlBackend::wm_running(SDL_Window* window) {
+    const Uint64 now = SDL_GetTicks64();
+    if (!m_wm_checked || now - m_wm_checked_at >= 1000) {
+        m_wm = x11::window_manager_running(window);
+        m_wm_checked = true;
+        m_wm_checked_at = now;
+    }
+    return m_wm;
 }
 
 // A window that goes with the keyboard hands it to its owner before X
@@ -361,7 +407,7 @@ void SdlBackend::hand_keyboard_to_owner(const NativeWindow& going) {
     NativeWindow* owner = find(going.owner);
     if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) || SDL_GetKeyboardFocus() != going.sdl)
         return;
-    if (!x11::window_manager_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
+    if (!wm_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
 }
 
 // Only at the zoom of 1 and in the surface's own layout; SDL_GetWindowSurface
@@ -433,6 +479,7 @@ void SdlBackend::present(NativeId id, const gdi::Surface& surface, int x, int y,
     SDL_UpdateWindowSurfaceRects(w->sdl, &changed, 1);
 }
 
+
 // SDL keeps each window's _NET_FRAME_EXTENTS as the window manager sets
 // and changes them; a window gets them once it is on the screen.
 void SdlBackend::read_frame(NativeWindow& w) {
@@ -502,6 +549,8 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, NativeWindow& 
         // owner, whose menu is open.
         if (window.popup || (e.event == SDL_WINDOWEVENT_FOCUS_LOST && is_popup(SDL_GetKeyboardFocus()))) return false;
         out.type = e.event == SDL_WINDOWEVENT_FOCUS_GAINED ? EventType::focus_gained : EventType::focus_lost;
+        if (out.type == EventType::focus_gained) m_focus_reported = e.windowID;
+        else if (m_focus_reported == e.windowID) m_focus_reported = 0;
         return true;
     case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -587,7 +636,7 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
         // A press in a window gets the keyboard back when no one holds it,
         // as it would on a click-to-focus desktop.
         if (out.type == EventType::mouse_down && !window->popup && !SDL_GetKeyboardFocus() &&
-            !x11::window_manager_running(window->sdl))
+            !wm_running(window->sdl))
             SDL_SetWindowInputFocus(window->sdl);
         out.x = floor_div(e.button.x, m_zoom);
         out.y = floor_div(e.button.y, m_zoom);
@@ -597,6 +646,19 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
         out.mods = mods_from_sdl(SDL_GetModState());
         return true;
     }
+}
+
+// The desktop's own setting first (Xft.dpi is how X11 desktops scale),
+// then the monitor's size as SDL measures it; SDL cannot on every server.
+// The question goes through SDL's connection, by way of a window never
+// shown, as no window exists yet.
+float desktop_dpi() {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0.0f;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    float dpi = x11::desktop_dpi(probe, hdpi);
+    if (probe) SDL_DestroyWindow(probe);
+    return dpi > 0 ? dpi : 96.0f;
 }
 
 }  // namespace
@@ -630,13 +692,11 @@ std::unique_ptr<Backend> make_sdl_backend(std::string& error) {
         error = std::string("cannot open a display (SDL: ") + SDL_GetError() + ")";
         return nullptr;
     }
-    // The desktop's own setting first (Xft.dpi is how X11 desktops scale),
-    // then the monitor's size as SDL measures it; SDL cannot on every server.
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0.0f;
-    float dpi = x11::desktop_dpi(hdpi);
     x11::handle_server_errors();
-    return std::make_unique<SdlBackend>(zoom_factor(std::getenv("PELLIX_ZOOM"), dpi > 0 ? dpi : 96.0f));
+    const char* variable = std::getenv("PELLIX_ZOOM");
+    if (zoom_factor(variable, 96.0f) != zoom_factor(variable, 192.0f))
+        return std::make_unique<SdlBackend>(zoom_factor(variable, desktop_dpi()));
+    return std::make_unique<SdlBackend>(zoom_factor(variable, 96.0f));  // PELLIX_ZOOM decides
 }
 
 }  // namespace display

@@ -30,8 +30,6 @@ namespace {
 
 // The few libX11 entry points used here; all null when SDL loaded none.
 struct Xlib {
-    decltype(&::XOpenDisplay) open_display = nullptr;
-    decltype(&::XCloseDisplay) close_display = nullptr;
     decltype(&::XResourceManagerString) resources = nullptr;
     decltype(&::XInternAtom) intern_atom = nullptr;
     decltype(&::XGetWindowProperty) get_property = nullptr;
@@ -45,11 +43,13 @@ struct Xlib {
     decltype(&::XSetIOErrorHandler) set_io_error_handler = nullptr;
     decltype(&::XSetErrorHandler) set_error_handler = nullptr;
     decltype(&::XSendEvent) send_event = nullptr;
+    decltype(&::XMoveResizeWindow) move_resize = nullptr;
 
     bool loaded() const {
-        return open_display && close_display && resources && intern_atom && get_property && free && map_raised && peek_if_event &&
+        return resources && intern_atom && get_property && free && map_raised && peek_if_event &&
                events_queued && bell && flush && change_property && set_io_error_handler &&
-               set_error_handler && send_event;
+               set_error_handler && send_event &&
+               move_resize;
     }
 };
 
@@ -66,8 +66,6 @@ const Xlib* xlib() {
     if (!SDL_GetCurrentVideoDriver() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return nullptr;
     void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!library) return nullptr;
-    bind(library, x.open_display, "XOpenDisplay");
-    bind(library, x.close_display, "XCloseDisplay");
     bind(library, x.resources, "XResourceManagerString");
     bind(library, x.intern_atom, "XInternAtom");
     bind(library, x.get_property, "XGetWindowProperty");
@@ -81,6 +79,7 @@ const Xlib* xlib() {
     bind(library, x.set_io_error_handler, "XSetIOErrorHandler");
     bind(library, x.set_error_handler, "XSetErrorHandler");
     bind(library, x.send_event, "XSendEvent");
+    bind(library, x.move_resize, "XMoveResizeWindow");
     // The handle stays open: the pointers must outlive this call.
     return x.loaded() ? &x : nullptr;
 }
@@ -128,10 +127,10 @@ bool window_manager_running(SDL_Window* window) {
     return found;
 }
 
-float desktop_dpi(float fallback) {
+float desktop_dpi(SDL_Window* window, float fallback) {
     const Xlib* x = xlib();
-    // A connection of our own: no SDL window exists yet when this is asked.
-    Display* d = x ? x->open_display(nullptr) : nullptr;
+    // SDL's own connection: a window of ours gives it.
+    Display* d = x ? display_of(window) : nullptr;
     if (!d) return fallback;
     float dpi = xft_dpi(x->resources(d));
     if (dpi <= 0 && fallback > 0) dpi = fallback;
@@ -139,8 +138,16 @@ float desktop_dpi(float fallback) {
     // dpi come back as 271 mm, 191.9 dpi, hence the rounding.
     if (dpi <= 0 && DisplayWidthMM(d, DefaultScreen(d)) > 0)
         dpi = std::round(DisplayWidth(d, DefaultScreen(d)) * 25.4f / DisplayWidthMM(d, DefaultScreen(d)));
-    x->close_display(d);
     return dpi;
+}
+
+bool move_and_resize(SDL_Window* window, int x, int y, int width, int height) {
+    const Xlib* xl = xlib();
+    SDL_SysWMinfo info;
+    if (!xl || width <= 0 || height <= 0 || !x11_info(window, info)) return false;
+    xl->move_resize(info.info.x11.display, info.info.x11.window, x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+    return true;
 }
 
 bool show_without_focus(SDL_Window* window) {
@@ -371,9 +378,10 @@ bool ring_bell(SDL_Window* window) {
 
 bool window_manager_running(SDL_Window*) { return true; }
 bool show_without_focus(SDL_Window*) { return false; }
+bool move_and_resize(SDL_Window*, int, int, int, int) { return false; }
 bool wait_for_server(SDL_Window*, int) { return false; }
 void handle_server_errors() {}
-float desktop_dpi(float fallback) { return fallback; }
+float desktop_dpi(SDL_Window*, float fallback) { return fallback; }
 bool ring_bell(SDL_Window*) { return false; }
 bool set_frame_hints(SDL_Window*, const FrameHints&) { return false; }
 bool set_modal(SDL_Window*, bool) { return false; }

@@ -14,13 +14,21 @@ namespace display::x11 {
 // itself on the screen of `window`.
 bool window_manager_running(SDL_Window* window);
 
-// The DPI the desktop asks for: on X11 its Xft.dpi setting, else `fallback`
-// when that is known (above 0), else the X screen's; elsewhere `fallback`.
-float desktop_dpi(float fallback);
+// The DPI the desktop of `window` asks for: on X11 its Xft.dpi setting,
+// else `fallback` when that is known (above 0), else the X screen's;
+// elsewhere `fallback`. Asked through SDL's own connection.
+float desktop_dpi(SDL_Window* window, float fallback);
 
 // Maps `window` above the others without giving it the keyboard, which
 // SDL_ShowWindow does when no window manager runs; false when not on X11.
 bool show_without_focus(SDL_Window* window);
+
+// Moves and resizes `window` in one request, for a window the desktop
+// does not frame (no window manager): SDL would move it and resize it
+// apart, waiting for the server after each. SDL hears of the place from the
+// server's notice; its size must still be given to SDL. False when not on
+// X11.
+bool move_and_resize(SDL_Window* window, int x, int y, int width, int height);
 
 // A lost connection to the X server ends the program with one line on
 // stderr and exit code 1, and a request about a window already gone on the

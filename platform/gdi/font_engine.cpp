@@ -485,9 +485,11 @@ FaceFamily family_for(const char* face_name, BYTE pitch_and_family) {
 
 const char* face_family_name(FaceFamily family) { return family_name(family); }
 
-// Checks every file that GDI may open and opens, once, the two faces that
-// every window needs at once (the system font for captions and menus, the
-// dialog font); the face cache keeps them for the windows that follow.
+// Checks every file that GDI may open and opens, once, the face that the
+// first frame of every program needs (the system font of the menu bar);
+// the others, the dialog font too, are opened when first drawn with, so
+// that a start costs only what its first frame shows. The face cache keeps
+// them for the windows that follow.
 bool fonts_available(std::string& error) {
     struct Need {
         FaceFamily family;
@@ -496,7 +498,7 @@ bool fonts_available(std::string& error) {
         const char* label;
     };
     static const Need needs[] = {{FaceFamily::system, true, 16, "FreeSans Bold"},
-                                 {FaceFamily::sans, false, -11, "Liberation Sans"},
+                                 {FaceFamily::sans, false, 0, "Liberation Sans"},
                                  {FaceFamily::sans, true, 0, "Liberation Sans Bold"},
                                  {FaceFamily::mono, false, 0, "DejaVu Sans Mono"}};
     std::string missing, packages;

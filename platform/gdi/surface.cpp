@@ -92,6 +92,16 @@ void Surface::attach(uint32_t* pixels, int width, int height) {
     settle();
     int keep_w = std::min(width, m_width);
     int keep_h = std::min(height, m_height);
+    if (keep_w <= 0 || keep_h <= 0) {
+        // Nothing to move: all of it white, recorded, so that the repaint
+        // that usually follows writes the memory once, not twice.
+        std::vector<uint32_t>().swap(m_own);
+        m_data = pixels;
+        m_width = width;
+        m_height = height;
+        fill(0x00FFFFFFu);
+        return;
+    }
     for (int y = 0; y < height; ++y) {
         uint32_t* out = pixels + static_cast<size_t>(y) * width;
         int kept = y < keep_h ? keep_w : 0;

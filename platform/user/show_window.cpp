@@ -9,14 +9,17 @@ namespace {
 
 // The desktop placed the window itself when it changed its state: only
 // USER's own changes are passed on.
+// The native window first: the surface then takes the framebuffer of the
+// new size at once, and the frame drawn into it is the one shown.
 void set_placement(Window& w, const RECT& r) {
     w.rect = r;
-    resize_surface(w);
     if (w.native && !state_from_desktop()) {
         FrameSides f = frame_sides(w);
-        display::backend().set_geometry(w.native, r.left + f.left, r.top + f.top, w.surface->width(),
-                                        w.surface->height());
+        int width = 0, height = 0;
+        surface_size(w, width, height);
+        display::backend().set_geometry(w.native, r.left + f.left, r.top + f.top, width, height);
     }
+    resize_surface(w);
 }
 
 void hide(Window& w) {

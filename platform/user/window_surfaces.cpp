@@ -36,9 +36,10 @@ void resize_surface(Window& top) {
     if (!top.surface) top.surface = std::make_shared<gdi::Surface>();
     gdi::Surface& surface = *top.surface;
     if (surface.attached() && surface.width() == width && surface.height() == height) return;
-    // Asking for a framebuffer of another size frees the old one: the
-    // picture waits in memory of our own meanwhile.
-    surface.detach(true);
+    // Asking for a framebuffer of another size frees the old one. Its
+    // picture is not kept: a top-level window of a new size is repainted
+    // whole (expose), so a copy would only be drawn over.
+    surface.detach(false);
     if (!adopt_framebuffer(top, width, height)) surface.resize(width, height);
 }
 
@@ -56,16 +57,17 @@ void present_all() {
         if (!w || !w->has_dirty || !w->native || !w->surface) continue;
         RECT d = w->dirty;
         w->has_dirty = false;
-        display::backend().present(w->native, *w->surface, d.left, d.top, d.right - d.left, d.bottom - d.top);
-        // The framebuffer was renewed behind our back, or the native window
-        // has come to the surface's size since: draw into the new one.
         gdi::Surface& surface = *w->surface;
-        bool lost = surface.attached() && !display::backend().framebuffer_current(w->native);
-        if (!lost && surface.attached()) continue;
+        // The native window has come to the surface's size since: the
+        // picture moves into its framebuffer, and all of it is shown once.
+        if (!surface.attached() && adopt_framebuffer(*w, surface.width(), surface.height()))
+            d = RECT{0, 0, static_cast<int16_t>(surface.width()), static_cast<int16_t>(surface.height())};
+        display::backend().present(w->native, surface, d.left, d.top, d.right - d.left, d.bottom - d.top);
+        // The framebuffer was renewed behind our back: draw into the new one.
+        if (!surface.attached() || display::backend().framebuffer_current(w->native)) continue;
         surface.detach(true);
-        if (adopt_framebuffer(*w, surface.width(), surface.height()) || lost) {
-            display::backend().present(w->native, surface, 0, 0, surface.width(), surface.height());
-        }
+        adopt_framebuffer(*w, surface.width(), surface.height());
+        display::backend().present(w->native, surface, 0, 0, surface.width(), surface.height());
     }
 }
 

@@ -407,12 +407,15 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16
     bool moved = r.left != old.left || r.top != old.top;
     bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
     if (is_top_level(*w)) {
-        if (sized) resize_surface(*w);
+        // The native window first, so that the surface takes the
+        // framebuffer of the new size at once.
         if ((moved || sized) && w->native && !state_from_desktop()) {
             FrameSides f = frame_sides(*w);
-            display::backend().set_geometry(w->native, r.left + f.left, r.top + f.top, w->surface->width(),
-                                            w->surface->height());
+            int width = 0, height = 0;
+            surface_size(*w, width, height);
+            display::backend().set_geometry(w->native, r.left + f.left, r.top + f.top, width, height);
         }
+        if (sized) resize_surface(*w);
     }
     if (moved) send(hwnd, WM_MOVE, 0, MAKELONG(client_origin_on_screen(*w).x, client_origin_on_screen(*w).y));
     if (sized) {

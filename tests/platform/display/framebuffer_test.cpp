@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16.h"
+#include "tests/support/counting_backend.h"
 #include "xvfb.h"
 
 namespace {
@@ -45,7 +47,9 @@ protected:
         auto backend = display::make_sdl_backend(error);
         ASSERT_TRUE(backend) << error;
         user::reset_all();
-        display::set_backend(std::move(backend));
+        auto counting = std::make_unique<testing_support::CountingBackend>(std::move(backend));
+        m_counted = counting.get();
+        display::set_backend(std::move(counting));
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
         wc.hInstance = 1;
@@ -97,8 +101,25 @@ protected:
         return pixel;
     }
 
+    // Handles messages until the queue is empty, as a program's loop
+    // would, and what the server said meanwhile too.
+    static void settle() {
+        for (int round = 0; round < 3; ++round) {
+            MSG msg;
+            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            Display* d = XOpenDisplay(nullptr);
+            if (d) {
+                XSync(d, False);  // the server has done what came before
+                XCloseDisplay(d);
+            }
+        }
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    }
+
     static testing_x::Xvfb* s_server;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
+    testing_support::CountingBackend* m_counted = nullptr;
 };
 testing_x::Xvfb* FramebufferTest::s_server = nullptr;
 
@@ -153,6 +174,35 @@ TEST_P(FramebufferTest, DrawsIntoTheNativeWindowBeforeAndAfterAResize) {
     EXPECT_FALSE(surface->attached());
     Rectangle(held, 0, 0, 50, 50);
     ReleaseDC(hwnd, held);
+}
+
+// Each size change of the window is drawn once and that frame shown once,
+// whole: maximised by the program and restored, and resized by the program.
+TEST_P(FramebufferTest, EachResizeIsPresentedOnce) {
+    HWND hwnd = open_window();
+    user::Window& w = user::must(hwnd);
+    settle();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"maximised", [hwnd] { ShowWindow(hwnd, SW_MAXIMIZE); }},
+        {"restored", [hwnd] { ShowWindow(hwnd, SW_RESTORE); }},
+        {"sized", [hwnd] { SetWindowPos(hwnd, 0, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER); }},
+    };
+    for (const Step& step : steps) {
+        long presents = m_counted->presents, pixels = m_counted->presented_pixels;
+        int before_width = w.surface->width();
+        step.change();
+        settle();
+        ASSERT_NE(w.surface->width(), before_width) << step.what;
+        EXPECT_EQ(m_counted->presents - presents, 1) << step.what;
+        EXPECT_EQ(m_counted->presented_pixels - pixels, static_cast<long>(w.surface->width()) * w.surface->height())
+            << step.what;
+        EXPECT_EQ(w.surface->attached(), zoom() == 1) << step.what;
+        EXPECT_EQ(on_server(hwnd, 5, 6), 0xFFFFFFu) << step.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, FramebufferTest, ::testing::Values(1, 2));
