@@ -94,3 +94,16 @@ BOOL add_missing_extension(LPCSTR extension)
     MessageBeep(0);
     return FALSE;
 }
+
+BOOL add_default_extension(LPCSTR extension)
+{
+    LPSTR path = g_filedb.path;
+    int length = lstrlen(path);
+    if (length > 0 && *AnsiPrev(path, path + length) == '.') {
+        LPSTR name = find_last_char(path, '\\');
+        name = name ? AnsiNext(name) : path;
+        // Only a dot that ends a name of its own: "." and ".." are places.
+        if (find_char(name, '.') == path + length - 1 && name != path + length - 1) path[length - 1] = 0;
+    }
+    return add_missing_extension(extension);
+}

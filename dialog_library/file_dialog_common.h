@@ -41,3 +41,6 @@ BOOL open_to_full_path(UINT mode);
 // Appends `extension` to g_filedb.path when its name has none; beeps and
 // gives FALSE when that does not fit.
 BOOL add_missing_extension(LPCSTR extension);
+// The same for a name as the user typed it, where a trailing dot (an
+// empty extension to DOS) gives way to `extension` as well.
+BOOL add_default_extension(LPCSTR extension);

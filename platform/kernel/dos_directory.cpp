@@ -170,19 +170,19 @@ const DosEntry* DosDirectory::find_linux(std::string_view linux_name) const {
     return i < 0 ? nullptr : &m_entries[static_cast<size_t>(i)];
 }
 
-const DosEntry* DosDirectory::find_typed(std::string_view linux_name) const {
+const DosEntry* DosDirectory::find_typed(std::string_view linux_name, bool* ambiguous) const {
+    if (ambiguous) *ambiguous = false;
     if (const DosEntry* e = find_linux(linux_name)) return e;
-    const DosEntry* best = nullptr;
+    const DosEntry* found = nullptr;
     for (const DosEntry& e : m_entries) {
         if (!equal_ignoring_case(e.name, linux_name)) continue;
-        if (!best) {
-            best = &e;
-            continue;
+        if (found) {
+            if (ambiguous) *ambiguous = true;
+            return nullptr;
         }
-        bool lower = !has_upper(e.name), best_lower = !has_upper(best->name);
-        if (lower > best_lower || (lower == best_lower && e.name < best->name)) best = &e;
+        found = &e;
     }
-    return best;
+    return found;
 }
 
 // A lower-case 8.3 name always has its own name in a directory read

@@ -87,9 +87,10 @@ public:
     const DosEntry* find(std::string_view dos_component) const;
     const DosEntry* find_linux(std::string_view linux_name) const;
     // The entry a name typed as it is on Linux (UTF-8) means: that exact
-    // name, else one equal to it without regard to ASCII case, the
-    // all-lower-case one first, then the first in byte order.
-    const DosEntry* find_typed(std::string_view linux_name) const;
+    // name, else the one entry equal to it without regard to ASCII case.
+    // Where several twins match that way and none exactly, none is taken
+    // and `ambiguous` is set: which one the user meant cannot be told.
+    const DosEntry* find_typed(std::string_view linux_name, bool* ambiguous = nullptr) const;
 
     // The same lookups through the view's cache of directories (DirectoryCache).
     static bool lookup(const std::string& linux_dir, std::string_view dos_component, std::string& linux_name);

@@ -113,10 +113,15 @@ TEST_F(FileSaveasDialog, TheDefaultExtensionComesFromThePattern)
     ends_with(g_filedb.path, "\\WORK\\SUB.VRL");
     EXPECT_TRUE(scratch.exists("work/sub.vrl"));
 
+    // A trailing dot is an empty extension: the default one takes its place.
+    EXPECT_EQ(save_as("later."), 1);
+    ends_with(g_filedb.path, "\\WORK\\LATER.VRL");
+    EXPECT_TRUE(scratch.exists("work/later.vrl"));
+
     // With "*.*" the extension appended is ".*", which no file can carry.
     copy_text(g_filedb.pattern, sizeof g_filedb.pattern, "*.*");
     refused("plain");
-    ends_with(g_filedb.path, "\\PLAIN.*");
+    EXPECT_STREQ(g_filedb.path, "plain.*") << "completed before it is looked up";
 }
 
 TEST_F(FileSaveasDialog, NamesThatCannotBeWrittenBeep)

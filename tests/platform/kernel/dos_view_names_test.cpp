@@ -61,8 +61,9 @@ TEST_F(DosViewNames, TwinsTypedNamesAndAliasesMeanOneEntryEach) {
     };
     const Case cases[] = {
         {"dice.vrl", "lower", "DICE.VRL"},
-        {"DICE.VRL", "lower", "DICE.VRL"},
-        {"Dice.Vrl", "lower", "DICE.VRL"},  // an 8.3 name is a DOS name first
+        {"DICE.VRL", "upper", names["DICE.VRL"]},  // the exact Linux name first
+        {"Dice.Vrl", "mixed", names["Dice.Vrl"]},
+        {"dICE.vRL", "lower", "DICE.VRL"},  // no entry's exact name: the 8.3 name
         {names["DICE.VRL"], "upper", names["DICE.VRL"]},
         {dos::lower_ascii(names["Dice.Vrl"]), "mixed", names["Dice.Vrl"]},
         {"Experiment-Long-Name.vrl", "long", names["Experiment-Long-Name.vrl"]},
@@ -82,15 +83,81 @@ TEST_F(DosViewNames, TwinsTypedNamesAndAliasesMeanOneEntryEach) {
         }
     }
 
-    // Saving under the plain name replaces the entry the plain name lists.
+    // The full name OpenFile gave back is 8.3 names throughout: passed
+    // again, or through OF_REOPEN, it means the entry it was given for,
+    // although another twin has that name on Linux.
     OFSTRUCT of{};
-    HFILE h = OpenFile("DICE.VRL", &of, OF_CREATE);
+    ASSERT_EQ(OpenFile("dice.vrl", &of, OF_PARSE), 0);
+    EXPECT_EQ(std::string(of.szPathName), here + "DICE.VRL");
+    const std::string given_back = of.szPathName;
+    HFILE h = OpenFile(given_back.c_str(), &of, OF_CREATE);
     ASSERT_GT(h, 0);
     _lwrite(h, "saved", 5);
     EXPECT_EQ(_lclose(h), 0);
     EXPECT_EQ(read("dice.vrl"), "saved");
     EXPECT_EQ(read("DICE.VRL"), "upper");
+    h = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
+    ASSERT_GT(h, 0);
+    char buffer[8] = {};
+    EXPECT_EQ(_lread(h, buffer, 7), 5u);
+    EXPECT_STREQ(buffer, "saved");
+    _lclose(h);
+    // A name without extension given back with the dot of an empty one
+    // is the same name.
+    write("notes", "lower notes");
+    write("NOTES", "upper notes");
+    ASSERT_EQ(OpenFile("notes", &of, OF_PARSE), 0);
+    EXPECT_EQ(std::string(of.szPathName), here + "NOTES");
+    h = OpenFile((here + "NOTES.").c_str(), &of, OF_READ);
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(_lread(h, buffer, 7), 7u);
+    EXPECT_STREQ(buffer, "lower n");
+    _lclose(h);
+    unlink((dir + "/notes").c_str());
+    unlink((dir + "/NOTES").c_str());
+    // The same text from a fresh OFSTRUCT is typed text: the exact twin.
+    OFSTRUCT fresh{};
+    EXPECT_EQ(open_content(given_back), "upper");
+    EXPECT_EQ(OpenFile(given_back.c_str(), &fresh, OF_PARSE), 0);
+    EXPECT_EQ(std::string(fresh.szPathName), here + names["DICE.VRL"]);
     EXPECT_EQ(listed(), names) << "a replaced file keeps its name, and so does everything else";
+}
+
+// Twins that differ only in case, neither in lower case: the one typed
+// exactly is taken; text that matches several of them without regard to
+// case and none exactly takes none, and no file of a cut name is made for
+// it either. A long name typed in another case is found where it is the
+// only one.
+TEST_F(DosViewNames, TypedTextMatchingSeveralTwinsTakesNone) {
+    write("data-file.VRL", "first");
+    write("Data-File.vrl", "second");
+    write("Only-One-Long.vrl", "only");
+    make_dir("Twin-Folder");
+    make_dir("twin-folder");
+    write("Twin-Folder/inner.vrl", "inner");
+    const struct {
+        const char* typed;
+        const char* content;  // "" : refused
+    } cases[] = {
+        {"data-file.VRL", "first"},
+        {"Data-File.vrl", "second"},
+        {"data-file.vrl", ""},
+        {"DATA-FILE.VRL", ""},
+        {"only-one-long.VRL", "only"},
+        {"Twin-Folder\\inner.vrl", "inner"},
+        {"TWIN-FOLDER\\inner.vrl", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(open_content(c.typed), c.content) << c.typed;
+        OFSTRUCT of{};
+        bool parsed = OpenFile(c.typed, &of, OF_PARSE) == 0;
+        EXPECT_EQ(parsed, *c.content != 0) << c.typed;
+        if (!*c.content) {
+            EXPECT_EQ(OpenFile(c.typed, &of, OF_CREATE), HFILE_ERROR) << c.typed;
+            EXPECT_EQ(of.nErrCode, std::string(c.typed).find('\\') == std::string::npos ? 2 : 3) << c.typed;
+        }
+    }
+    EXPECT_FALSE(exists("data-fil.vrl")) << "nothing made under the cut name";
 }
 
 // A name that shares its alias with an older one and sorts before it: in a
