@@ -77,7 +77,7 @@ void ok_command(DIALOG_CLASS& dlg)
 
     // A name without extension is looked up with an empty one; no default
     // extension is added.
-    if (open_to_full_path(OF_PARSE) && add_missing_extension(".") && open_to_full_path(OF_EXIST))
+    if (open_to_full_path(dlg, OF_PARSE) && add_missing_extension(".") && open_to_full_path(dlg, OF_EXIST))
         dlg.end_dialog(1);
 }
 

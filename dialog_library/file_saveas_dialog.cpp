@@ -45,7 +45,7 @@ void ok_command(DIALOG_CLASS& dlg)
     // long name completed is that long name's file (or a new one), never
     // the alias of the entry the bare name is.
     if (!add_default_extension(g_filedb.pattern[0] ? g_filedb.pattern + 1 : "")) return;
-    if (!open_to_full_path(OF_PARSE)) return;
+    if (!open_to_full_path(dlg, OF_PARSE)) return;
 
     int16_t result;
     if (g_filedb.open(path, OF_EXIST | OF_WRITE) != HFILE_ERROR)

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/codepages/oem.h"
+#include "platform/kernel/dos_long_paths.h"
 #include "platform/kernel/dos_names.h"
 
 namespace dos {
@@ -68,8 +69,10 @@ bool changed_just_before(const struct stat& st, const timespec& read_at) {
 bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 bool DosDirectory::read(const std::string& linux_path, const std::function<bool(const DosEntry&)>& wants_attributes) {
-    DIR* dir = opendir(linux_path.c_str());
+    int fd = open_directory(linux_path);
+    DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
     if (!dir) {
+        if (fd >= 0) close(fd);
         m_entries.clear();
         m_by_dos.reset(0);
         m_by_name.reset(0);
@@ -81,7 +84,6 @@ bool DosDirectory::read(const std::string& linux_path, const std::function<bool(
     NameIndex previous_by_name;
     previous_by_name.swap(m_by_name);
     m_entries.reserve(previous.size());
-    int fd = dirfd(dir);
     while (dirent* d = readdir(dir)) {
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
@@ -105,7 +107,7 @@ bool DosDirectory::read(const std::string& linux_path, const std::function<bool(
 }
 
 void DosDirectory::read_attributes(const std::string& linux_path, const std::function<bool(const DosEntry&)>& wants) {
-    int fd = open(linux_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open_directory(linux_path);
     if (fd < 0) return;
     for (DosEntry& e : m_entries) {
         if (e.kind != EntryKind::file || !wants(e)) continue;
@@ -192,7 +194,7 @@ bool DosDirectory::lookup(const std::string& linux_dir, std::string_view dos_com
     if (!cache.knows(linux_dir)) {
         std::string lower = lower_ascii(codepages::oem_to_utf8(dos_component));
         struct stat st;
-        if (is_lower_short_name(lower) && fstatat(AT_FDCWD, join(linux_dir, lower).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (is_lower_short_name(lower) && lstat_any(join(linux_dir, lower), st) == 0) {
             linux_name = lower;
             return true;
         }
@@ -203,7 +205,7 @@ bool DosDirectory::lookup(const std::string& linux_dir, std::string_view dos_com
         // as they stand can be found in it.
         struct stat st;
         for (std::string name : {codepages::oem_to_utf8(dos_component), lower_ascii(codepages::oem_to_utf8(dos_component))}) {
-            if (fstatat(AT_FDCWD, join(linux_dir, name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (lstat_any(join(linux_dir, name), st) == 0) {
                 linux_name = name;
                 return true;
             }
@@ -231,7 +233,7 @@ DirectoryCache& DirectoryCache::instance() {
 
 DosDirectory* DirectoryCache::get(const std::string& linux_path) {
     struct stat before;
-    if (stat(linux_path.c_str(), &before) != 0 || !S_ISDIR(before.st_mode)) {
+    if (stat_any(linux_path, before) != 0 || !S_ISDIR(before.st_mode)) {
         m_directories.erase(linux_path);
         return nullptr;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/codepages/oem.h"
 #include "platform/kernel/dos_directory.h"
+#include "platform/kernel/dos_long_paths.h"
 #include "platform/kernel/dos_names.h"
 
 namespace dos {
@@ -156,7 +157,7 @@ bool DosView::typed_entry(const DosPath& dir, std::string_view piece, bool ignor
         // one that is has that 8.3 name in a directory read afresh: a
         // directory not read yet need not be read for either.
         struct stat st;
-        if (fstatat(AT_FDCWD, join(linux_dir, name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (lstat_any(join(linux_dir, name), st) != 0) return false;
         if (!cache.knows(linux_dir) && is_short_name(name) && name == lower_ascii(name)) {
             found = {upper_ascii(name), name};
             return true;
@@ -179,7 +180,7 @@ DosError DosView::resolve_directory(const DosPath& dir, std::string& linux_path)
         path = join(path, name);
     }
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::path_not_found;
+    if (stat_any(path, st) != 0 || !S_ISDIR(st.st_mode)) return DosError::path_not_found;
     linux_path = path;
     return DosError::none;
 }
@@ -187,7 +188,7 @@ DosError DosView::resolve_directory(const DosPath& dir, std::string& linux_path)
 DosError DosView::change_directory(const DosPath& dir) {
     std::string linux_path;
     if (DosError e = resolve_directory(dir, linux_path); e != DosError::none) return e;
-    if (chdir(linux_path.c_str()) != 0) return error_from_errno(errno, DosError::path_not_found);
+    if (change_directory_any(linux_path) != 0) return error_from_errno(errno, DosError::path_not_found);
     return DosError::none;
 }
 

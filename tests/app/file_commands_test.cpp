@@ -380,4 +380,26 @@ TEST_F(FileMenu, TypedNamesReachTheFileTheyName)
     }
 }
 
+// In a directory too deep for a file's full name, File Open and Save as
+// say so once, naming the limit, and nothing is read or written.
+TEST_F(FileMenu, TooDeepADirectorySaysWhyItsFilesAreRefused)
+{
+    std::string deep = "deep";
+    for (int i = 0; i < 12; ++i) deep += "/level" + std::to_string(10 + i);
+    scratch.make_directory(deep);
+    scratch.write(deep + "/x.vrl", results_image(RESULTS_SAVED, 12, 1, {1}));
+    for (char command : {'O', 'A'}) {
+        ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
+        g_die_sides = 0;
+        if (command == 'A') test_results();
+        std::string told;
+        EXPECT_EQ(run({[command] { menu(command); }, [] { name_and_ok("x.vrl"); },
+                       [&] { told = answer_message_box(IDOK).text; }, [] { headless::key(VK_ESCAPE); }}),
+                  0);
+        EXPECT_NE(told.find("at most 95 characters"), std::string::npos) << command << ": " << told;
+        EXPECT_EQ(g_die_sides, command == 'O' ? 0 : 6);
+        EXPECT_EQ(scratch.read(deep + "/x.vrl")[3], 12) << command;
+    }
+}
+
 }  // namespace
