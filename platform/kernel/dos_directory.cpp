@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/codepages/oem.h"
 #include "platform/kernel/dos_long_paths.h"
@@ -58,6 +59,13 @@ bool same_stamp(const struct stat& a, const struct stat& b) {
 // read again next time.
 constexpr long k_tick_ns = 50'000'000;
 
+// How far on from where the last entry was found its successor is looked
+// for: past this many entries removed since the last read, names are
+// found through an index instead.
+constexpr size_t k_look_ahead = 4;
+// Up to this many new entries are named without an index of the names.
+constexpr size_t k_few_new_entries = 4;
+
 bool changed_just_before(const struct stat& st, const timespec& read_at) {
     auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
     long long latest = std::max(ns(st.st_ctim), ns(st.st_mtim));
@@ -69,27 +77,42 @@ bool changed_just_before(const struct stat& st, const timespec& read_at) {
 bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 bool DosDirectory::read(const std::string& linux_path, const std::function<bool(const DosEntry&)>& wants_attributes) {
+    m_by_dos_made = m_by_name_made = false;
     int fd = open_directory(linux_path);
     DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
     if (!dir) {
         if (fd >= 0) close(fd);
         m_entries.clear();
-        m_by_dos.reset(0);
-        m_by_name.reset(0);
         return false;
     }
-    // The names of the last read go back to the entries that are still there.
+    // The entries of the last read keep their names: each is looked for at
+    // the place after the last one found (or a few places on, past entries
+    // removed since), and only what is not found there by name.
     std::vector<DosEntry> previous;
     previous.swap(m_entries);
-    NameIndex previous_by_name;
-    previous_by_name.swap(m_by_name);
-    m_entries.reserve(previous.size());
+    std::vector<bool> found_again(previous.size());
+    std::vector<uint32_t> not_found;
+    m_entries.reserve(previous.size() + 16);
+    size_t next = 0;
     while (dirent* d = readdir(dir)) {
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-        DosEntry& entry = m_entries.emplace_back();
-        entry.name = name;
+        const std::string_view name_view(name);
+        size_t at = next;
+        const size_t stop = std::min(previous.size(), next + k_look_ahead);
+        while (at < stop && (found_again[at] || previous[at].name != name_view)) ++at;
+        if (at < stop) {
+            found_again[at] = true;
+            m_entries.push_back(std::move(previous[at]));
+            next = at + 1;
+        } else {
+            not_found.push_back(static_cast<uint32_t>(m_entries.size()));
+            m_entries.emplace_back().name = name;
+        }
+        DosEntry& entry = m_entries.back();
         entry.hidden = name[0] == '.';
+        entry.read_only = false;
+        entry.kind = EntryKind::other;
         if (d->d_type == DT_DIR) {
             entry.kind = EntryKind::directory;
         } else if (d->d_type == DT_REG) {
@@ -101,7 +124,28 @@ bool DosDirectory::read(const std::string& linux_path, const std::function<bool(
         }
     }
     closedir(dir);
-    assign_short_names(previous, previous_by_name);
+
+    // Entries that moved in readdir's order are found by name.
+    std::vector<uint32_t> unnamed;
+    if (!not_found.empty()) {
+        NameIndex previous_by_name;
+        size_t left = 0;
+        for (size_t i = 0; i < previous.size(); ++i) left += !found_again[i];
+        if (left) {
+            previous_by_name.reset(left);
+            auto previous_name_of = [&previous](size_t i) -> std::string_view { return previous[i].name; };
+            for (size_t i = 0; i < previous.size(); ++i)
+                if (!found_again[i]) previous_by_name.insert(previous[i].name, static_cast<uint32_t>(i), previous_name_of);
+            for (uint32_t i : not_found) {
+                long before = previous_by_name.find(m_entries[i].name, previous_name_of);
+                if (before >= 0) m_entries[i].dos_name = std::move(previous[static_cast<size_t>(before)].dos_name);
+                else unnamed.push_back(i);
+            }
+        } else {
+            unnamed = std::move(not_found);
+        }
+    }
+    if (!unnamed.empty()) assign_short_names(unnamed);
     if (wants_attributes) read_attributes(linux_path, wants_attributes);
     return true;
 }
@@ -117,58 +161,102 @@ void DosDirectory::read_attributes(const std::string& linux_path, const std::fun
     close(fd);
 }
 
-// Names given before go back to their entries first. Then own names: each
-// free 8.3 name to one entry, the all-lower-case one first (what the view
-// creates), then the others in byte order. Every other entry, in byte
-// order, tries its alias level by level: where names share an alias, the
-// first of them keeps it and the others go on to the next level.
-void DosDirectory::assign_short_names(const std::vector<DosEntry>& previous, const NameIndex& previous_by_name) {
-    const size_t n = m_entries.size();
-    m_by_dos.reset(n);
-    m_by_name.reset(n);
+// Own names first: each free 8.3 name to one entry, the all-lower-case one
+// first (what the view creates), then the first of the others in byte
+// order. Every other entry tries its alias level by level: where names
+// share an alias, the first of them in byte order keeps it and the others
+// go on to the next level. Each round gives each free name to the first of
+// the entries that want it, which is what going through them in byte order
+// gives, without sorting them.
+void DosDirectory::assign_short_names(const std::vector<uint32_t>& unnamed) {
+    // A name is free when no entry has it. For a few new entries a look
+    // through the names costs less than the index of them all.
+    const bool few = unnamed.size() <= k_few_new_entries;
     auto dos_of = [this](size_t i) -> std::string_view { return m_entries[i].dos_name; };
-    auto name_of = [this](size_t i) -> std::string_view { return m_entries[i].name; };
-    auto previous_name_of = [&previous](size_t i) -> std::string_view { return previous[i].name; };
-    auto give = [&](size_t i, std::string dos_name) {
-        if (!m_by_dos.insert(dos_name, static_cast<uint32_t>(i), dos_of)) return false;
-        m_entries[i].dos_name = std::move(dos_name);
-        return true;
+    if (!few) {
+        m_by_dos.reset(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (!m_entries[i].dos_name.empty()) m_by_dos.insert(m_entries[i].dos_name, static_cast<uint32_t>(i), dos_of);
+    }
+    auto taken = [&](const std::string& name) {
+        if (!few) return m_by_dos.find(name, dos_of) >= 0;
+        for (const DosEntry& e : m_entries)
+            if (e.dos_name == name) return true;
+        return false;
     };
-    std::vector<size_t> unnamed;
-    for (size_t i = 0; i < n; ++i) {
-        m_by_name.insert(m_entries[i].name, static_cast<uint32_t>(i), name_of);
-        long before = previous_by_name.find(m_entries[i].name, previous_name_of);
-        if (before < 0 || !give(i, previous[static_cast<size_t>(before)].dos_name)) unnamed.push_back(i);
-    }
-    auto order = [this](size_t a, size_t b) { return m_entries[a].name < m_entries[b].name; };
+    struct Claim {
+        uint32_t entry;
+        std::string name;
+    };
+    // Gives each free name claimed to its first claimant; the others come back.
+    auto round = [&](std::vector<Claim>& claims, auto first) {
+        std::unordered_map<std::string_view, size_t> winner;  // name -> claim
+        winner.reserve(claims.size());
+        for (size_t c = 0; c < claims.size(); ++c) {
+            auto [at, fresh] = winner.try_emplace(claims[c].name, c);
+            if (!fresh && first(claims[c].entry, claims[at->second].entry)) at->second = c;
+        }
+        std::vector<uint32_t> lost;
+        std::vector<size_t> won;
+        for (size_t c = 0; c < claims.size(); ++c) {
+            if (winner[claims[c].name] == c && !taken(claims[c].name)) won.push_back(c);
+            else lost.push_back(claims[c].entry);
+        }
+        for (size_t c : won) {
+            m_entries[claims[c].entry].dos_name = std::move(claims[c].name);
+            if (!few) m_by_dos.insert(m_entries[claims[c].entry].dos_name, claims[c].entry, dos_of);
+        }
+        return lost;
+    };
+    auto by_name = [this](uint32_t a, uint32_t b) { return m_entries[a].name < m_entries[b].name; };
+    auto lower_first = [this](uint32_t a, uint32_t b) {
+        bool lower_a = !has_upper(m_entries[a].name), lower_b = !has_upper(m_entries[b].name);
+        return lower_a != lower_b ? lower_a : m_entries[a].name < m_entries[b].name;
+    };
 
-    std::vector<size_t> mixed_case, pending;
-    for (size_t i : unnamed) {
+    std::vector<Claim> claims;
+    std::vector<uint32_t> pending;
+    for (uint32_t i : unnamed) {
         const std::string& name = m_entries[i].name;
-        if (!is_short_name(name)) pending.push_back(i);
-        else if (has_upper(name)) mixed_case.push_back(i);
-        else if (!give(i, upper_ascii(name))) pending.push_back(i);
+        if (is_short_name(name)) claims.push_back({i, upper_ascii(name)});
+        else pending.push_back(i);
     }
-    std::sort(mixed_case.begin(), mixed_case.end(), order);
-    for (size_t i : mixed_case)
-        if (!give(i, upper_ascii(m_entries[i].name))) pending.push_back(i);
-
-    std::sort(pending.begin(), pending.end(), order);
+    for (uint32_t i : round(claims, lower_first)) pending.push_back(i);
     for (int level = 0; !pending.empty(); ++level) {
-        std::vector<size_t> next;
-        for (size_t i : pending)
-            if (!give(i, make_alias(m_entries[i].name, level))) next.push_back(i);
-        pending.swap(next);
+        claims.clear();
+        for (uint32_t i : pending) claims.push_back({i, make_alias(m_entries[i].name, level)});
+        pending = round(claims, by_name);
     }
+    if (!few) m_by_dos_made = true;
+}
+
+const NameIndex& DosDirectory::by_dos() const {
+    if (!m_by_dos_made) {
+        auto dos_of = [this](size_t i) -> std::string_view { return m_entries[i].dos_name; };
+        m_by_dos.reset(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i) m_by_dos.insert(m_entries[i].dos_name, static_cast<uint32_t>(i), dos_of);
+        m_by_dos_made = true;
+    }
+    return m_by_dos;
+}
+
+const NameIndex& DosDirectory::by_name() const {
+    if (!m_by_name_made) {
+        auto name_of = [this](size_t i) -> std::string_view { return m_entries[i].name; };
+        m_by_name.reset(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i) m_by_name.insert(m_entries[i].name, static_cast<uint32_t>(i), name_of);
+        m_by_name_made = true;
+    }
+    return m_by_name;
 }
 
 const DosEntry* DosDirectory::find(std::string_view dos_component) const {
-    long i = m_by_dos.find(dos_component, [this](size_t k) -> std::string_view { return m_entries[k].dos_name; });
+    long i = by_dos().find(dos_component, [this](size_t k) -> std::string_view { return m_entries[k].dos_name; });
     return i < 0 ? nullptr : &m_entries[static_cast<size_t>(i)];
 }
 
 const DosEntry* DosDirectory::find_linux(std::string_view linux_name) const {
-    long i = m_by_name.find(linux_name, [this](size_t k) -> std::string_view { return m_entries[k].name; });
+    long i = by_name().find(linux_name, [this](size_t k) -> std::string_view { return m_entries[k].name; });
     return i < 0 ? nullptr : &m_entries[static_cast<size_t>(i)];
 }
 

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/dos_directory.h"
 #include "platform/kernel/dos_names.h"
@@ -195,6 +198,73 @@ TEST_F(DosViewNames, AnAliasShownOnceStaysWithItsFile) {
     unlink((dir + "/" + old_name).c_str());
     EXPECT_EQ(open_content(alias), "");
     EXPECT_EQ(listed()[newcomer], names[newcomer]) << "the newcomer keeps the name it was shown with";
+}
+
+// The names a read gives are those of the rule as it reads: own 8.3 names
+// to the all-lower-case twin first, then to the first twin in byte order,
+// and aliases level by level to the first claimant in byte order. The
+// reference sorts; the view must give the same names without sorting, in
+// a fresh read and after entries came and went.
+std::map<std::string, std::string> names_by_the_rule(const std::vector<std::string>& names) {
+    std::map<std::string, std::string> out;
+    std::set<std::string> taken;
+    std::vector<std::string> sorted = names, pending;
+    std::sort(sorted.begin(), sorted.end());
+    auto has_upper = [](const std::string& n) { return n != dos::lower_ascii(n); };
+    for (const std::string& n : sorted)
+        if (dos::is_short_name(n) && !has_upper(n) && taken.insert(dos::upper_ascii(n)).second) out[n] = dos::upper_ascii(n);
+    for (const std::string& n : sorted) {
+        if (out.count(n)) continue;
+        if (dos::is_short_name(n) && has_upper(n) && taken.insert(dos::upper_ascii(n)).second) out[n] = dos::upper_ascii(n);
+        else pending.push_back(n);
+    }
+    for (int level = 0; !pending.empty(); ++level) {
+        std::vector<std::string> next;
+        for (const std::string& n : pending) {
+            std::string alias = dos::make_alias(n, level);
+            if (taken.insert(alias).second) out[n] = alias;
+            else next.push_back(n);
+        }
+        pending.swap(next);
+    }
+    return out;
+}
+
+TEST_F(DosViewNames, NamesAreThoseOfTheByteOrderRuleWithoutSorting) {
+    std::vector<std::string> names;
+    for (const char* twin : {"ab.txt", "AB.txt", "Ab.txt", "aB.TXT", "Mixed.Vrl", "MIXED.VRL"}) names.push_back(twin);
+    // Long names with one prefix and extension share level-0 aliases; own
+    // names that look like aliases take them first.
+    for (int i = 0; i < 3000; ++i) names.push_back("Experiment run " + std::to_string(i * 7919 % 100003) + ".vrl");
+    for (int i = 0; i < 40; ++i) names.push_back(dos::lower_ascii(dos::make_alias("Experiment run " + std::to_string(i * 13) + ".vrl", 0)));
+    for (const std::string& n : names) write(n);
+    dos::DosDirectory fresh;
+    ASSERT_TRUE(fresh.read(dir));
+    std::map<std::string, std::string> expected = names_by_the_rule(names);
+    for (const dos::DosEntry& e : fresh.entries()) EXPECT_EQ(e.dos_name, expected[e.name]) << e.name;
+    ASSERT_EQ(fresh.entries().size(), names.size());
+
+    // Some go, some come: the ones that stay keep their names, the new
+    // ones take what the rule leaves them, and every name is one entry's.
+    std::map<std::string, std::string> before;
+    for (const dos::DosEntry& e : fresh.entries()) before[e.name] = e.dos_name;
+    for (int i = 0; i < 3000; i += 97) unlink((dir + "/Experiment run " + std::to_string(i * 7919 % 100003) + ".vrl").c_str());
+    for (int i = 0; i < 7; ++i) write("Experiment run new " + std::to_string(i) + ".vrl");
+    write("newcomer.vrl");
+    ASSERT_TRUE(fresh.read(dir));
+    std::set<std::string> seen;
+    for (const dos::DosEntry& e : fresh.entries()) {
+        if (before.count(e.name)) {
+            EXPECT_EQ(e.dos_name, before[e.name]) << e.name;
+        }
+        EXPECT_TRUE(seen.insert(e.dos_name).second) << e.dos_name;
+        EXPECT_EQ(fresh.find(e.dos_name), &e);
+        EXPECT_EQ(fresh.find_linux(e.name), &e);
+    }
+    EXPECT_EQ(fresh.find_linux("newcomer.vrl")->dos_name, "NEWCOMER.VRL");
+    write("one more.vrl");
+    ASSERT_TRUE(fresh.read(dir));
+    EXPECT_EQ(fresh.find_linux("one more.vrl")->dos_name, dos::make_alias("one more.vrl", 0));
 }
 
 // Root ignores permissions, so another user looks at root's files here.
