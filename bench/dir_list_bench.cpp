@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,19 +95,28 @@ int readdir_directories(const std::string& path) {
     return count;
 }
 
-// The file list's floor: readdir, one stat per entry, and the names of the
-// regular files sorted with qsort.
+// The file list's floor: readdir, one stat per file (d_type tells the
+// directories, which need none), and the names of the files sorted with
+// qsort: the first 32,767 of them, all that a list box takes, picked out
+// first where there are more.
 int readdir_stat_and_sort(const std::string& path) {
     std::vector<char*> names;
     if (DIR* d = opendir(path.c_str())) {
         int fd = dirfd(d);
         struct stat st;
         while (dirent* e = readdir(d))
-            if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            if (e->d_type != DT_DIR && fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
                 names.push_back(strdup(e->d_name));
         closedir(d);
     }
-    std::qsort(names.data(), names.size(), sizeof(char*), [](const void* a, const void* b) {
+    const size_t list_box_capacity = 0x7FFF;
+    size_t kept = names.size();
+    if (kept > list_box_capacity) {
+        std::nth_element(names.begin(), names.begin() + list_box_capacity, names.end(),
+                         [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        kept = list_box_capacity;
+    }
+    std::qsort(names.data(), kept, sizeof(char*), [](const void* a, const void* b) {
         return std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
     });
     int count = static_cast<int>(names.size());
@@ -172,14 +182,6 @@ void BM_FileList_10000Files(benchmark::State& state) {
 }
 BENCHMARK(BM_FileList_10000Files)->Unit(benchmark::kMillisecond);
 
-// The sizes of the changed-directory runs: a million entries only on
-// request, since the directory takes a while to make (once per run).
-void changed_sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(10000)->Arg(100000);
-    const char* million = std::getenv("PELLIX_BENCH_MILLION");
-    if (million && *million == '1') b->Arg(1000000);
-}
-
 // Every step finds the directory changed (a file made or removed), so the
 // view reads it again and names every entry anew. One in ten entries is a
 // directory.
@@ -189,6 +191,7 @@ void run_changed(benchmark::State& state, Work work, Floor floor) {
     const std::string& path = TestDirectory::get(entries - entries / 10, entries / 10).path();
     OpenDialogLists lists(path);
     const std::string extra = path + "/changed.vrl";
+    work(lists);  // the first look reads the directory and names every entry
     bench::PairedTiming timing;
     bool present = false;
     for (auto _ : state) {
@@ -204,12 +207,24 @@ void run_changed(benchmark::State& state, Work work, Floor floor) {
 void BM_DirectoryList_Changed(benchmark::State& state) {
     run_changed(state, [](OpenDialogLists& lists) { lists.list_directories(); }, readdir_directories);
 }
-BENCHMARK(BM_DirectoryList_Changed)->Apply(changed_sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryList_Changed)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_FileList_Changed(benchmark::State& state) {
     run_changed(state, [](OpenDialogLists& lists) { lists.list_files(); }, readdir_stat_and_sort);
 }
-BENCHMARK(BM_FileList_Changed)->Apply(changed_sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileList_Changed)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+// A million entries only on request, since the directory takes a while to
+// make (once per run), and a few steps of each.
+const bool g_million_registered = [] {
+    const char* million = std::getenv("PELLIX_BENCH_MILLION");
+    if (!million || *million != '1') return false;
+    benchmark::RegisterBenchmark("BM_DirectoryList_Changed", BM_DirectoryList_Changed)
+        ->Arg(1000000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FileList_Changed", BM_FileList_Changed)
+        ->Arg(1000000)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The same dialog step in "sub" (three files) under a directory of 100,000
 // entries and under one of ten.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/codepages/oem.h"
 #include "platform/kernel/dos_long_paths.h"
@@ -190,16 +189,24 @@ void DosDirectory::assign_short_names(const std::vector<uint32_t>& unnamed) {
     };
     // Gives each free name claimed to its first claimant; the others come back.
     auto round = [&](std::vector<Claim>& claims, auto first) {
-        std::unordered_map<std::string_view, size_t> winner;  // name -> claim
-        winner.reserve(claims.size());
+        NameIndex by_claim;
+        by_claim.reset(claims.size());
+        auto claim_of = [&claims](size_t c) -> std::string_view { return claims[c].name; };
+        std::vector<uint32_t> winner(claims.size());  // of the first claim of each name
         for (size_t c = 0; c < claims.size(); ++c) {
-            auto [at, fresh] = winner.try_emplace(claims[c].name, c);
-            if (!fresh && first(claims[c].entry, claims[at->second].entry)) at->second = c;
+            long at = by_claim.find(claims[c].name, claim_of);
+            if (at < 0) {
+                by_claim.insert(claims[c].name, static_cast<uint32_t>(c), claim_of);
+                winner[c] = static_cast<uint32_t>(c);
+            } else if (first(claims[c].entry, claims[winner[static_cast<size_t>(at)]].entry)) {
+                winner[static_cast<size_t>(at)] = static_cast<uint32_t>(c);
+            }
         }
         std::vector<uint32_t> lost;
         std::vector<size_t> won;
         for (size_t c = 0; c < claims.size(); ++c) {
-            if (winner[claims[c].name] == c && !taken(claims[c].name)) won.push_back(c);
+            long at = by_claim.find(claims[c].name, claim_of);
+            if (winner[static_cast<size_t>(at)] == c && !taken(claims[c].name)) won.push_back(c);
             else lost.push_back(claims[c].entry);
         }
         for (size_t c : won) {
