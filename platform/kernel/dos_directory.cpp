@@ -82,13 +82,18 @@ bool DosDirectory::read(const std::string& linux_path, const std::function<bool(
     if (!dir) {
         if (fd >= 0) close(fd);
         m_entries.clear();
+        m_spare.clear();
         return false;
     }
     // The entries of the last read keep their names: each is looked for at
     // the place after the last one found (or a few places on, past entries
     // removed since), and only what is not found there by name.
-    std::vector<DosEntry> previous;
+    // The entries go into the storage the read before last left (a big
+    // vector freed and made anew would be fresh pages, each a fault, on
+    // every read of a big directory).
+    std::vector<DosEntry>& previous = m_spare;
     previous.swap(m_entries);
+    m_entries.clear();
     std::vector<bool> found_again(previous.size());
     std::vector<uint32_t> not_found;
     m_entries.reserve(previous.size() + 16);
@@ -145,6 +150,7 @@ bool DosDirectory::read(const std::string& linux_path, const std::function<bool(
         }
     }
     if (!unnamed.empty()) assign_short_names(unnamed);
+    previous.clear();
     if (wants_attributes) read_attributes(linux_path, wants_attributes);
     return true;
 }

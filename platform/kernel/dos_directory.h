@@ -110,6 +110,7 @@ private:
     const NameIndex& by_name() const;
 
     std::vector<DosEntry> m_entries;
+    std::vector<DosEntry> m_spare;  // empty: the storage the next read fills
     // Made on first use after each read (see by_dos and by_name).
     mutable NameIndex m_by_dos;   // entries by 8.3 name
     mutable NameIndex m_by_name;  // entries by Linux name
