@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/paired_timing.h"
+#include "platform/kernel/dos_directory.h"
 #include "platform/testing.h"
 #include "platform/win16.h"
 #include "tests/support/platform_fixture.h"
@@ -213,6 +214,22 @@ void BM_FileList_Changed(benchmark::State& state) {
     run_changed(state, [](OpenDialogLists& lists) { lists.list_files(); }, readdir_stat_and_sort);
 }
 BENCHMARK(BM_FileList_Changed)->Arg(10000)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+// The first look at a directory of 100,000 entries (the view has not seen
+// it yet in this run): every entry named from nothing, against readdir
+// alone. It happens once per directory and run.
+void BM_DirectoryList_FirstLook(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    const std::string& path = TestDirectory::get(entries - entries / 10, entries / 10).path();
+    OpenDialogLists lists(path);
+    bench::PairedTiming timing;
+    for (auto _ : state) {
+        dos::DirectoryCache::instance().clear();
+        timing.run(state, [&] { lists.list_directories(); }, [&] { benchmark::DoNotOptimize(readdir_directories(path)); });
+    }
+    timing.report(state);
+}
+BENCHMARK(BM_DirectoryList_FirstLook)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A million entries only on request, since the directory takes a while to
 // make (once per run), and a few steps of each.

@@ -173,74 +173,112 @@ void DosDirectory::read_attributes(const std::string& linux_path, const std::fun
 // go on to the next level. Each round gives each free name to the first of
 // the entries that want it, which is what going through them in byte order
 // gives, without sorting them.
+//
+// All-lower-case names never compete with each other, and an alias (it
+// always holds a '~') can only meet a name with a '~': so the names kept
+// to be checked against are the ones given before, the twins' own names
+// and the names with a '~', and most entries are named without an index.
 void DosDirectory::assign_short_names(const std::vector<uint32_t>& unnamed) {
-    // A name is free when no entry has it. For a few new entries a look
-    // through the names costs less than the index of them all.
+    std::vector<uint32_t> lower, twins, pending;  // all-lower-case 8.3 names, other 8.3 names, the rest
+    size_t with_tilde = 0;
+    for (uint32_t i : unnamed) {
+        const std::string& name = m_entries[i].name;
+        if (!is_short_name(name)) pending.push_back(i);
+        else if (has_upper(name)) twins.push_back(i);
+        else lower.push_back(i), with_tilde += name.find('~') != std::string::npos;
+    }
+
+    // For a few new entries a look through the names costs less than an
+    // index of the names given before.
     const bool few = unnamed.size() <= k_few_new_entries;
     auto dos_of = [this](size_t i) -> std::string_view { return m_entries[i].dos_name; };
+    NameIndex kept;  // (not `few`) the names that later claims must not take
     if (!few) {
-        m_by_dos.reset(m_entries.size());
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            if (!m_entries[i].dos_name.empty()) m_by_dos.insert(m_entries[i].dos_name, static_cast<uint32_t>(i), dos_of);
+        const size_t given_before = m_entries.size() - unnamed.size();
+        // Every name kept: those given before, and at most one for each new
+        // entry but the all-lower-case ones that take their own name free
+        // of '~' (only names given before can keep one from it).
+        kept.reset(given_before + with_tilde + twins.size() + pending.size() + (given_before ? lower.size() : 0));
+        if (given_before)
+            for (size_t i = 0; i < m_entries.size(); ++i)
+                if (!m_entries[i].dos_name.empty()) kept.insert(m_entries[i].dos_name, static_cast<uint32_t>(i), dos_of);
     }
-    auto taken = [&](const std::string& name) {
-        if (!few) return m_by_dos.find(name, dos_of) >= 0;
+    auto taken = [&](std::string_view name) {
+        if (!few) return kept.find(name, dos_of) >= 0;
         for (const DosEntry& e : m_entries)
             if (e.dos_name == name) return true;
         return false;
     };
+    auto give = [&](uint32_t entry, std::string name, bool keep) {
+        m_entries[entry].dos_name = std::move(name);
+        if (!few && keep) kept.insert(m_entries[entry].dos_name, entry, dos_of);
+    };
+
     struct Claim {
         uint32_t entry;
         std::string name;
+        bool beaten = false;  // a name that goes to another claim, or one taken
     };
-    // Gives each free name claimed to its first claimant; the others come back.
-    auto round = [&](std::vector<Claim>& claims, auto first) {
-        NameIndex by_claim;
+    // Marks in each group of claims of one name all but the first in byte
+    // order; `by_claim` then finds a name's first claim.
+    auto first_claims = [this](std::vector<Claim>& claims, NameIndex& by_claim) {
         by_claim.reset(claims.size());
         auto claim_of = [&claims](size_t c) -> std::string_view { return claims[c].name; };
-        std::vector<uint32_t> winner(claims.size());  // of the first claim of each name
+        std::vector<uint32_t> first(claims.size());
         for (size_t c = 0; c < claims.size(); ++c) {
             long at = by_claim.find(claims[c].name, claim_of);
             if (at < 0) {
                 by_claim.insert(claims[c].name, static_cast<uint32_t>(c), claim_of);
-                winner[c] = static_cast<uint32_t>(c);
-            } else if (first(claims[c].entry, claims[winner[static_cast<size_t>(at)]].entry)) {
-                winner[static_cast<size_t>(at)] = static_cast<uint32_t>(c);
+                first[c] = static_cast<uint32_t>(c);
+                continue;
+            }
+            uint32_t& best = first[static_cast<size_t>(at)];
+            if (m_entries[claims[c].entry].name < m_entries[claims[best].entry].name) {
+                claims[best].beaten = true;
+                best = static_cast<uint32_t>(c);
+            } else {
+                claims[c].beaten = true;
             }
         }
-        std::vector<uint32_t> lost;
-        std::vector<size_t> won;
-        for (size_t c = 0; c < claims.size(); ++c) {
-            long at = by_claim.find(claims[c].name, claim_of);
-            if (winner[static_cast<size_t>(at)] == c && !taken(claims[c].name)) won.push_back(c);
-            else lost.push_back(claims[c].entry);
-        }
-        for (size_t c : won) {
-            m_entries[claims[c].entry].dos_name = std::move(claims[c].name);
-            if (!few) m_by_dos.insert(m_entries[claims[c].entry].dos_name, claims[c].entry, dos_of);
-        }
-        return lost;
-    };
-    auto by_name = [this](uint32_t a, uint32_t b) { return m_entries[a].name < m_entries[b].name; };
-    auto lower_first = [this](uint32_t a, uint32_t b) {
-        bool lower_a = !has_upper(m_entries[a].name), lower_b = !has_upper(m_entries[b].name);
-        return lower_a != lower_b ? lower_a : m_entries[a].name < m_entries[b].name;
     };
 
-    std::vector<Claim> claims;
-    std::vector<uint32_t> pending;
-    for (uint32_t i : unnamed) {
-        const std::string& name = m_entries[i].name;
-        if (is_short_name(name)) claims.push_back({i, upper_ascii(name)});
-        else pending.push_back(i);
+    // The twins' own names: the all-lower-case twin takes it first.
+    std::vector<Claim> twin_claims;
+    for (uint32_t i : twins) twin_claims.push_back({i, upper_ascii(m_entries[i].name)});
+    NameIndex twin_index;
+    first_claims(twin_claims, twin_index);
+    auto twin_of = [&twin_claims](size_t c) -> std::string_view { return twin_claims[c].name; };
+    for (uint32_t i : lower) {
+        std::string name = upper_ascii(m_entries[i].name);
+        if (taken(name)) {
+            pending.push_back(i);
+            continue;
+        }
+        // Kept where a twin or an alias could claim it: the twins then find it taken.
+        const bool keep = (!twin_claims.empty() && twin_index.find(name, twin_of) >= 0) ||
+                          name.find('~') != std::string::npos;
+        give(i, std::move(name), keep);
     }
-    for (uint32_t i : round(claims, lower_first)) pending.push_back(i);
+    for (Claim& c : twin_claims) {
+        if (!c.beaten && !taken(c.name)) give(c.entry, std::move(c.name), true);
+        else pending.push_back(c.entry);
+    }
+
+    // Aliases, level by level.
+    std::vector<Claim> claims;
     for (int level = 0; !pending.empty(); ++level) {
         claims.clear();
         for (uint32_t i : pending) claims.push_back({i, make_alias(m_entries[i].name, level)});
-        pending = round(claims, by_name);
+        NameIndex by_claim;
+        first_claims(claims, by_claim);
+        pending.clear();
+        std::vector<size_t> won;
+        for (size_t c = 0; c < claims.size(); ++c) {
+            if (!claims[c].beaten && !taken(claims[c].name)) won.push_back(c);
+            else pending.push_back(claims[c].entry);
+        }
+        for (size_t c : won) give(claims[c].entry, std::move(claims[c].name), true);
     }
-    if (!few) m_by_dos_made = true;
 }
 
 const NameIndex& DosDirectory::by_dos() const {
