@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -265,6 +266,26 @@ TEST_F(DosViewNames, NamesAreThoseOfTheByteOrderRuleWithoutSorting) {
     write("one more.vrl");
     ASSERT_TRUE(fresh.read(dir));
     EXPECT_EQ(fresh.find_linux("one more.vrl")->dos_name, dos::make_alias("one more.vrl", 0));
+}
+
+// The same with names drawn from a few letters, so that twins, short names
+// with '~' and long names sharing aliases meet in every way.
+TEST_F(DosViewNames, DrawnNamesGetTheNamesOfTheByteOrderRule) {
+    std::mt19937 draw(20261226);
+    const std::string letters = "aAbB~.";
+    std::set<std::string> names;
+    while (names.size() < 1500) {
+        std::string name;
+        for (size_t n = 1 + draw() % 10; n > 0; --n) name += letters[draw() % letters.size()];
+        if (name.find_first_not_of('.') == std::string::npos || name.front() == '.') continue;
+        names.insert(name);
+    }
+    for (const std::string& n : names) write(n);
+    dos::DosDirectory fresh;
+    ASSERT_TRUE(fresh.read(dir));
+    std::map<std::string, std::string> expected = names_by_the_rule({names.begin(), names.end()});
+    ASSERT_EQ(fresh.entries().size(), names.size());
+    for (const dos::DosEntry& e : fresh.entries()) EXPECT_EQ(e.dos_name, expected[e.name]) << e.name;
 }
 
 // Root ignores permissions, so another user looks at root's files here.
