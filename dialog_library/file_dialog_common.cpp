@@ -8,6 +8,46 @@
 
 namespace {
 
+// OpenFile's limit on a full name (its szPathName holds 127 characters).
+constexpr int OPENFILE_NAME_LIMIT = sizeof(OFSTRUCT{}.szPathName) - 1;
+// The longest 8.3 name: a name typed here ends up at most this long.
+constexpr int LONGEST_DOS_NAME = 12;
+
+// Whether the user was told in this dialog why names are refused here.
+BOOL g_told_about_length = FALSE;
+
+// Whether a plain name typed is refused because its full name would be
+// longer than OpenFile takes: the current directory's full name with the
+// 8.3 form of the name, which is no longer than the name or 12. A name
+// with a directory of its own is not judged.
+BOOL too_long_for_open_file(LPCSTR typed)
+{
+    OFSTRUCT probe;
+    if (OpenFile("X", &probe, OF_PARSE) != 0) return TRUE;
+    int directory = lstrlen(probe.szPathName) - 1;
+    LPCSTR name = find_last_char(const_cast<LPSTR>(typed), '\\');
+    name = name ? name + 1 : typed;
+    if (name != typed || find_char(const_cast<LPSTR>(typed), ':')) return FALSE;  // not the directory probed
+    int length = lstrlen(name);
+    return directory + (length < LONGEST_DOS_NAME ? length : LONGEST_DOS_NAME) > OPENFILE_NAME_LIMIT;
+}
+
+void refuse_for_length(DIALOG_CLASS& dlg, int limit)
+{
+    if (g_told_about_length) {
+        MessageBeep(0);
+        return;
+    }
+    g_told_about_length = TRUE;
+    char text[160];
+    wsprintf(text, sizeof text,
+             "The full names of files in this directory are too long: a file's full name may have at most %d "
+             "characters. Choose a directory nearer the root.",
+             limit);
+    MessageBox(dlg.dialog, text, g_filedb.message_caption ? g_filedb.message_caption : "",
+               MB_OK | MB_ICONEXCLAMATION);
+}
+
 BOOL command(const FILE_DIALOG_STEPS& steps, DIALOG_CLASS& dlg, WORD id, WORD code, HWND control)
 {
     switch (id) {
@@ -50,6 +90,7 @@ BOOL run_file_dialog_message(const FILE_DIALOG_STEPS& steps, HWND dialog, UINT m
 
 void place_and_title(DIALOG_CLASS& dlg, CENTER_CLASS& center)
 {
+    g_told_about_length = FALSE;
     if (g_filedb.launch_flags & DLG_CENTER) {
         center.remember_or_restore(dlg.dialog);
         center.center_over_parent();
@@ -79,10 +120,17 @@ BOOL take_full_path()
     return oem_path_to_ansi(g_filedb.reopen_buffer.szPathName, g_filedb.path, sizeof g_filedb.path);
 }
 
-BOOL open_to_full_path(UINT mode)
+BOOL open_to_full_path(DIALOG_CLASS& dlg, UINT mode)
 {
-    if (g_filedb.open(g_filedb.path, mode) == HFILE_ERROR || !take_full_path()) {
-        MessageBeep(0);
+    if (g_filedb.open(g_filedb.path, mode) == HFILE_ERROR) {
+        if (too_long_for_open_file(g_filedb.path))
+            refuse_for_length(dlg, OPENFILE_NAME_LIMIT);
+        else
+            MessageBeep(0);
+        return FALSE;
+    }
+    if (!take_full_path()) {
+        refuse_for_length(dlg, FILE_PATH_SIZE - 1);
         return FALSE;
     }
     return TRUE;
@@ -93,4 +141,17 @@ BOOL add_missing_extension(LPCSTR extension)
     if (has_extension(g_filedb.path) || append_text(g_filedb.path, FILE_PATH_SIZE, extension)) return TRUE;
     MessageBeep(0);
     return FALSE;
+}
+
+BOOL add_default_extension(LPCSTR extension)
+{
+    LPSTR path = g_filedb.path;
+    int length = lstrlen(path);
+    if (length > 0 && *AnsiPrev(path, path + length) == '.') {
+        LPSTR name = find_last_char(path, '\\');
+        name = name ? AnsiNext(name) : path;
+        // Only a dot that ends a name of its own: "." and ".." are places.
+        if (find_char(name, '.') == path + length - 1 && name != path + length - 1) path[length - 1] = 0;
+    }
+    return add_missing_extension(extension);
 }

@@ -36,8 +36,13 @@ BOOL take_directory_selection(DIALOG_CLASS& dlg);
 // g_filedb.path; FALSE, the path untouched, when it does not fit.
 BOOL take_full_path();
 // OpenFile on g_filedb.path with `mode`, whose full path then replaces it;
-// a failure of either beeps and gives FALSE.
-BOOL open_to_full_path(UINT mode);
+// a failure of either gives FALSE after a beep, or, the first time in a
+// dialog that the full name is too long to be taken, after a message box
+// that says so and names the limit.
+BOOL open_to_full_path(DIALOG_CLASS& dlg, UINT mode);
 // Appends `extension` to g_filedb.path when its name has none; beeps and
 // gives FALSE when that does not fit.
 BOOL add_missing_extension(LPCSTR extension);
+// The same for a name as the user typed it, where a trailing dot (an
+// empty extension to DOS) gives way to `extension` as well.
+BOOL add_default_extension(LPCSTR extension);

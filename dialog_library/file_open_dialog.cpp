@@ -52,7 +52,9 @@ void ok_command(DIALOG_CLASS& dlg)
 {
     LPSTR path = g_filedb.path;
     dlg.get_item_text(ID_FILE_NAME, path, NAME_LIMIT);
-    cut_at_blank(path);
+    // Kept in the case it was typed in: of Linux names that differ only in
+    // case, the one typed is the one opened.
+    end_at_blank(path);
     int typed_length = lstrlen(path);
 
     // 'c:' and 'sub\' name a place: the pattern in use goes with them.
@@ -75,7 +77,7 @@ void ok_command(DIALOG_CLASS& dlg)
 
     // A name without extension is looked up with an empty one; no default
     // extension is added.
-    if (open_to_full_path(OF_PARSE) && add_missing_extension(".") && open_to_full_path(OF_EXIST))
+    if (open_to_full_path(dlg, OF_PARSE) && add_missing_extension(".") && open_to_full_path(dlg, OF_EXIST))
         dlg.end_dialog(1);
 }
 

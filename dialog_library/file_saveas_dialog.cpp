@@ -40,9 +40,12 @@ void ok_command(DIALOG_CLASS& dlg)
 {
     LPSTR path = g_filedb.path;
     dlg.get_item_text(ID_FILE_NAME, path, NAME_LIMIT);
-    if (!open_to_full_path(OF_PARSE)) return;
-    // The default extension is the pattern after its first character.
-    if (!add_missing_extension(g_filedb.pattern[0] ? g_filedb.pattern + 1 : "")) return;
+    // The default extension is the pattern after its first character. It
+    // goes onto the name as typed, before the name is looked up, so that a
+    // long name completed is that long name's file (or a new one), never
+    // the alias of the entry the bare name is.
+    if (!add_default_extension(g_filedb.pattern[0] ? g_filedb.pattern + 1 : "")) return;
+    if (!open_to_full_path(dlg, OF_PARSE)) return;
 
     int16_t result;
     if (g_filedb.open(path, OF_EXIST | OF_WRITE) != HFILE_ERROR)

@@ -43,11 +43,16 @@ void append_tab_separator(LPSTR text, UINT capacity)
     text[length + 2] = 0;
 }
 
-LPSTR cut_at_blank(LPSTR text)
+LPSTR end_at_blank(LPSTR text)
 {
     LPSTR blank = find_char(text, ' ');
     if (blank) *blank = 0;
-    return lower_ascii(text);
+    return text;
+}
+
+LPSTR cut_at_blank(LPSTR text)
+{
+    return lower_ascii(end_at_blank(text));
 }
 
 namespace {

@@ -21,8 +21,10 @@ LPSTR upper_ascii(LPSTR text);
 // Appends a blank and a tab, the separator between a name and its
 // description in a list entry, when both fit into `capacity` bytes.
 void append_tab_separator(LPSTR text, UINT capacity);
-// Ends the text at its first blank (a tab does not count) and lower-cases
-// what is left: a list entry becomes its file name. Returns `text`.
+// Ends the text at its first blank (a tab does not count). Returns `text`.
+LPSTR end_at_blank(LPSTR text);
+// Ends the text at its first blank and lower-cases what is left: a list
+// entry becomes its file name. Returns `text`.
 LPSTR cut_at_blank(LPSTR text);
 
 // A DOS base name of at most 8 characters from `source`: letters

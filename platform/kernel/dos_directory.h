@@ -73,6 +73,11 @@ private:
 // given stay with their entries through later reads for as long as the
 // entries are there, and a new entry never takes one of them: a fresh
 // object gives the same names to the same directory every time.
+//
+// A read costs what readdir costs: the entries of the last read are found
+// again in readdir's order (which a change leaves as it was, but for the
+// entries made or removed), only new entries are named, and the indexes
+// that lookups use are made when a lookup first needs them.
 class DosDirectory {
 public:
     // Reads the entries of a Linux directory; false when it cannot be read.
@@ -87,9 +92,10 @@ public:
     const DosEntry* find(std::string_view dos_component) const;
     const DosEntry* find_linux(std::string_view linux_name) const;
     // The entry a name typed as it is on Linux (UTF-8) means: that exact
-    // name, else one equal to it without regard to ASCII case, the
-    // all-lower-case one first, then the first in byte order.
-    const DosEntry* find_typed(std::string_view linux_name) const;
+    // name, else the one entry equal to it without regard to ASCII case.
+    // Where several twins match that way and none exactly, none is taken
+    // and `ambiguous` is set: which one the user meant cannot be told.
+    const DosEntry* find_typed(std::string_view linux_name, bool* ambiguous = nullptr) const;
 
     // The same lookups through the view's cache of directories (DirectoryCache).
     static bool lookup(const std::string& linux_dir, std::string_view dos_component, std::string& linux_name);
@@ -98,11 +104,18 @@ public:
     static std::string short_name_in(const std::string& linux_dir, std::string_view linux_name);
 
 private:
-    void assign_short_names(const std::vector<DosEntry>& previous, const NameIndex& previous_by_name);
+    // Names the entries `unnamed` lists, which have none yet.
+    void assign_short_names(const std::vector<uint32_t>& unnamed);
+    const NameIndex& by_dos() const;
+    const NameIndex& by_name() const;
 
     std::vector<DosEntry> m_entries;
-    NameIndex m_by_dos;   // entries by 8.3 name
-    NameIndex m_by_name;  // entries by Linux name
+    std::vector<DosEntry> m_spare;  // empty: the storage the next read fills
+    // Made on first use after each read (see by_dos and by_name).
+    mutable NameIndex m_by_dos;   // entries by 8.3 name
+    mutable NameIndex m_by_name;  // entries by Linux name
+    mutable bool m_by_dos_made = false;
+    mutable bool m_by_name_made = false;
 };
 
 // The directories the view has read, each re-read only when its change

@@ -1,6 +1,7 @@
 // Drives, current directories, and DOS paths parsed and resolved.
 #include "platform/kernel/dos_view.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/codepages/oem.h"
 #include "platform/kernel/dos_directory.h"
+#include "platform/kernel/dos_long_paths.h"
 #include "platform/kernel/dos_names.h"
 
 namespace dos {
@@ -83,7 +85,7 @@ DosError DosView::current_directory(char drive, DosPath& out) const {
     return DosError::none;
 }
 
-DosError DosView::parse(std::string_view oem, Last last, DosPath& out) const {
+DosError DosView::parse(std::string_view oem, Last last, DosPath& out, Text text) const {
     const bool file = last == Last::file;
     char drive = current_drive();
     if (oem.size() >= 2 && oem[1] == ':') {
@@ -114,17 +116,24 @@ DosError DosView::parse(std::string_view oem, Last last, DosPath& out) const {
         } else if (piece == "..") {
             if (out.components.empty() || (is_last && file)) return bad;
             out.components.pop_back();
-        } else if (is_plain_short_name(piece)) {
-            std::string name;
-            if (!normalize_component(piece, false, name)) return bad;
-            out.components.push_back({name, {}});
-        } else if (const DosEntry* e = typed_entry(out, piece)) {
-            out.components.push_back({e->dos_name, e->name});
         } else {
-            // Not there: the name as DOS cuts it (or refuses it).
-            std::string name;
-            if (!normalize_component(piece, false, name)) return bad;
-            out.components.push_back({name, {}});
+            // The view's own text is 8.3 names throughout; a user's text is
+            // first the Linux name it spells, so that of twins that differ
+            // in case the one typed is the one taken.
+            const bool short_name = is_plain_short_name(piece);
+            bool ambiguous = false;
+            DosComponent found;
+            if ((!short_name || text == Text::typed) && typed_entry(out, piece, !short_name, ambiguous, found)) {
+                out.components.push_back(std::move(found));
+            } else if (ambiguous) {
+                return bad;
+            } else {
+                // An 8.3 name, or a name not there: the name as DOS cuts it
+                // (or refuses it).
+                std::string name;
+                if (!normalize_component(piece, false, name)) return bad;
+                out.components.push_back({name, {}});
+            }
         }
         if (is_last) break;
         start = end + 1;
@@ -132,15 +141,34 @@ DosError DosView::parse(std::string_view oem, Last last, DosPath& out) const {
     return DosError::none;
 }
 
-// A component that is not an 8.3 name as typed (too long, more dots,
-// characters DOS has not, accented letters) may be the real name of an
-// entry of the directory parsed so far.
-const DosEntry* DosView::typed_entry(const DosPath& dir, std::string_view piece) const {
-    if (!may_be_linux_name(piece)) return nullptr;
+// A component may be the real name of an entry of the directory parsed so
+// far: one that is no 8.3 name as typed (too long, more dots, characters
+// DOS has not, accented letters) also without regard to case.
+bool DosView::typed_entry(const DosPath& dir, std::string_view piece, bool ignoring_case, bool& ambiguous,
+                          DosComponent& found) const {
+    ambiguous = false;
+    if (!may_be_linux_name(piece)) return false;
     std::string linux_dir;
-    if (resolve_directory(dir, linux_dir) != DosError::none) return nullptr;
-    DosDirectory* listing = DirectoryCache::instance().get(linux_dir);
-    return listing ? listing->find_typed(codepages::oem_to_utf8(piece)) : nullptr;
+    if (resolve_directory(dir, linux_dir) != DosError::none) return false;
+    std::string name = codepages::oem_to_utf8(piece);
+    DirectoryCache& cache = DirectoryCache::instance();
+    if (!ignoring_case) {
+        // Most 8.3 names typed are no entry's exact name, and a lower-case
+        // one that is has that 8.3 name in a directory read afresh: a
+        // directory not read yet need not be read for either.
+        struct stat st;
+        if (lstat_any(join(linux_dir, name), st) != 0) return false;
+        if (!cache.knows(linux_dir) && is_short_name(name) && name == lower_ascii(name)) {
+            found = {upper_ascii(name), name};
+            return true;
+        }
+    }
+    DosDirectory* listing = cache.get(linux_dir);
+    if (!listing) return false;
+    const DosEntry* e = ignoring_case ? listing->find_typed(name, &ambiguous) : listing->find_linux(name);
+    if (!e) return false;
+    found = {e->dos_name, e->name};
+    return true;
 }
 
 DosError DosView::resolve_directory(const DosPath& dir, std::string& linux_path) const {
@@ -152,7 +180,7 @@ DosError DosView::resolve_directory(const DosPath& dir, std::string& linux_path)
         path = join(path, name);
     }
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::path_not_found;
+    if (stat_any(path, st) != 0 || !S_ISDIR(st.st_mode)) return DosError::path_not_found;
     linux_path = path;
     return DosError::none;
 }
@@ -160,7 +188,7 @@ DosError DosView::resolve_directory(const DosPath& dir, std::string& linux_path)
 DosError DosView::change_directory(const DosPath& dir) {
     std::string linux_path;
     if (DosError e = resolve_directory(dir, linux_path); e != DosError::none) return e;
-    if (chdir(linux_path.c_str()) != 0) return error_from_errno(errno, DosError::path_not_found);
+    if (change_directory_any(linux_path) != 0) return error_from_errno(errno, DosError::path_not_found);
     return DosError::none;
 }
 

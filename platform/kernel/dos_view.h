@@ -10,8 +10,6 @@
 
 namespace dos {
 
-struct DosEntry;
-
 class DosView {
 public:
     static DosView& instance();
@@ -31,12 +29,19 @@ public:
     // What the last component of a parsed name is: a file name (it must be
     // there and be a name) or one more directory (a trailing '\' is fine).
     enum class Last { file, directory };
+    // Whose text it is: a name a user typed (or a program took from the
+    // user), or a path in the view's own form (what OpenFile gave back in
+    // szPathName), whose components are all 8.3 names.
+    enum class Text { typed, dos_names };
     // Parses an OEM name: an optional drive, '\' or '/' separators, '.' and
     // '..' components; relative names start at the drive's current
-    // directory, and '..' never goes above the drive's root. A component
-    // that is no 8.3 name as typed but names an entry on Linux (without
-    // regard to case) stands for that entry, under its 8.3 name.
-    DosError parse(std::string_view oem, Last last, DosPath& out) const;
+    // directory, and '..' never goes above the drive's root. A typed
+    // component that is the exact Linux name of an entry stands for that
+    // entry, under its 8.3 name; else an 8.3 name or alias means its entry;
+    // else a name that matches one entry without regard to case means that
+    // one. A component that matches several twins that way, none exactly,
+    // is refused. Names that are nothing of that are cut as DOS cuts them.
+    DosError parse(std::string_view oem, Last last, DosPath& out, Text text = Text::typed) const;
 
     // The Linux path of a directory path, every component looked up.
     DosError resolve_directory(const DosPath& dir, std::string& linux_path) const;
@@ -45,7 +50,11 @@ public:
     DosError change_directory(const DosPath& dir);
 
 private:
-    const DosEntry* typed_entry(const DosPath& dir, std::string_view piece) const;
+    // The entry a typed component names in the directory parsed so far,
+    // exactly or (`ignoring_case`) as the one entry that matches: its 8.3
+    // and Linux names into `found`.
+    bool typed_entry(const DosPath& dir, std::string_view piece, bool ignoring_case, bool& ambiguous,
+                     DosComponent& found) const;
 };
 
 }  // namespace dos

@@ -111,9 +111,9 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
     JOURNAL("OpenFile", style);
     if (!of) return HFILE_ERROR;
     const bool reopen = (style & OF_REOPEN) != 0;
+    if (!std::memchr(of->szPathName, 0, sizeof of->szPathName)) of->szPathName[0] = 0;
     std::string oem;
     if (reopen) {
-        if (!std::memchr(of->szPathName, 0, sizeof of->szPathName)) of->szPathName[0] = 0;
         oem = of->szPathName;
     } else {
         if (name) {
@@ -121,15 +121,22 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
             codepages::ansi_to_oem(name, &buffer[0], buffer.size());
             oem = buffer.c_str();
         }
-        of->szPathName[0] = 0;
     }
+    // The full name this OFSTRUCT holds from the last call, passed again
+    // (or with the dot of an empty extension), is in the view's own form:
+    // 8.3 names that mean the entries they were given for, even where
+    // another entry has such a name on Linux. Anything else is the user's.
+    const std::string held = of->szPathName;
+    const bool given_back = reopen || (!held.empty() && (oem == held || oem == held + '.'));
+    if (!reopen) of->szPathName[0] = 0;
     of->cBytes = sizeof(OFSTRUCT);
     of->fFixedDisk = 1;
     of->nErrCode = 0;
     std::memset(of->reserved, 0, sizeof of->reserved);
 
     dos::DosPath path;
-    if (DosError e = dos::DosView::instance().parse(oem, dos::DosView::Last::file, path); e != DosError::none)
+    const auto text = given_back ? dos::DosView::Text::dos_names : dos::DosView::Text::typed;
+    if (DosError e = dos::DosView::instance().parse(oem, dos::DosView::Last::file, path, text); e != DosError::none)
         return fail(of, e);
     std::string full = path.text();
     if (full.size() >= sizeof of->szPathName) return fail(of, DosError::path_not_found);

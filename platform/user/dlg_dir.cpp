@@ -2,6 +2,7 @@
 // view with files, '[DIR]' entries, '[..]' and '[-c-]' drives, and the
 // selected entry taken apart again into a name, 'dir\' or 'c:'.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,11 +78,19 @@ std::vector<std::string> entries_for(const dos::DosDirectory& dir, bool at_root,
     return out;
 }
 
+// A list box holds at most this many entries (its indices are 16-bit).
+constexpr size_t k_list_box_capacity = 0x7FFF;
+
 // The list box's own order (lstrcmpi), so that each LB_ADDSTRING of a
-// sorted list box lands at its end.
-void sort_like_list_box(std::vector<std::string>& entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) < 0; });
+// sorted list box lands at its end. The entries are lower-case ASCII, for
+// which lstrcmpi is byte order. Only the first `keep` in that order stay:
+// a big directory is not sorted whole for the part of it a list can take.
+void sort_like_list_box(std::vector<std::string>& entries, size_t keep = SIZE_MAX) {
+    if (entries.size() > keep) {
+        std::nth_element(entries.begin(), entries.begin() + static_cast<long>(keep), entries.end());
+        entries.resize(keep);
+    }
+    std::sort(entries.begin(), entries.end());
 }
 
 void fill_list(HWND list, const std::vector<std::string>& entries) {
@@ -160,7 +169,7 @@ int DlgDirList(HWND dialog, LPSTR spec, int16_t list_id, int16_t static_id, UINT
     if (list_id) {
         if (HWND list = control(dialog, list_id)) {
             std::vector<std::string> entries = entries_for(*listing, dir.is_root(), pattern, attributes);
-            sort_like_list_box(entries);
+            sort_like_list_box(entries, k_list_box_capacity);
             fill_list(list, entries);
         }
     }

@@ -2,9 +2,11 @@
 // table of (state before, event, state after), saving twice, a wrong file
 // clearing the window, counters that travel through Open and Save as, and
 // the dialogs as the commands set them up.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "app/dice_test.h"
 #include "app/winmain.h"
 #include "dialog_library/file_object.h"
+#include "platform/kernel/dos_names.h"
 #include "platform/kernel/journal.h"
 #include "platform/testing.h"
 #include "resources/pelldlg_ids.h"
@@ -33,6 +36,16 @@ std::vector<uint8_t> results_image(uint8_t state, uint8_t sides, uint8_t dice, c
         bytes.push_back(static_cast<uint8_t>(count >> 8));
     }
     return bytes;
+}
+
+size_t entries_in(const std::string& path)
+{
+    size_t count = 0;
+    if (DIR* d = opendir(path.c_str())) {
+        while (dirent* e = readdir(d)) count += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return count;
 }
 
 class FileMenu : public ::testing::Test {
@@ -278,35 +291,115 @@ TEST_F(FileMenu, TheDialogsOpenCentredWithTheirCaptionsAndPattern)
     }
 }
 
-// What File Open shows is what it opens, and what is typed as it is on
-// Linux opens that file: twins that differ in case, a long real name, and
-// Save as onto the plain name replacing the file the plain name lists.
-TEST_F(FileMenu, TypedNamesOpenTheFileTheyNameAndSaveAsReplacesThatOne)
+// What is typed in File Open or Save as reaches the entry it names: the
+// exact Linux name first (of twins that differ in case, the one typed), an
+// 8.3 name or alias next, then a long name that matches one entry without
+// regard to case; text that matches several twins that way and none
+// exactly is refused with a beep. Save as puts the default extension on the
+// typed name before looking it up. Each row: the folder's entries, the
+// command and the text typed, the file opened or written ("" : refused),
+// and for Save as the question asked before replacing.
+TEST_F(FileMenu, TypedNamesReachTheFileTheyName)
 {
-    scratch.write("dice.vrl", results_image(RESULTS_SAVED, 6, 2, {1, 2, 3}));
-    scratch.write("DICE.VRL", results_image(RESULTS_SAVED, 20, 1, {4, 5}));
-    scratch.write("Experiment-Long-Name.vrl", results_image(RESULTS_SAVED, 12, 1, {6}));
+    const std::string dice_upper = dos::lower_ascii(dos::make_alias("DICE.VRL", 0));
+    const std::string data_mixed = dos::make_alias("Data.vrl", 0);
+    const std::string folder_alias_file = dos::lower_ascii(dos::make_alias("experiment-data", 0)) + ".vrl";
     const struct {
-        const char* typed;
-        int sides;
-    } cases[] = {{"dice.vrl", 6}, {"DICE.VRL", 6}, {"Experiment-Long-Name.vrl", 12}, {"experiment-long-name.vrl", 12}};
-    for (const auto& c : cases) {
-        g_die_sides = 0;
-        EXPECT_EQ(run({[] { menu('O'); }, [&] { name_and_ok(c.typed); }}), 0);
-        EXPECT_EQ(g_die_sides, c.sides) << c.typed;
-        EXPECT_EQ(journal::count("MessageBox"), 0) << c.typed;
-    }
+        std::vector<std::string> files;
+        std::vector<std::string> folders;
+        char command;
+        std::string typed;
+        std::string reached;
+        std::string question;
+    } rows[] = {
+        {{"data-file.VRL", "Data-File.vrl"}, {}, 'O', "data-file.VRL", "data-file.VRL", ""},
+        {{"data-file.VRL", "Data-File.vrl"}, {}, 'O', "Data-File.vrl", "Data-File.vrl", ""},
+        {{"data-file.VRL", "Data-File.vrl"}, {}, 'O', "data-file.vrl", "", ""},
+        {{"data-file.VRL", "Data-File.vrl"}, {}, 'O', "DATA-FILE.VRL", "", ""},
+        {{"data-file.VRL", "Data-File.vrl"}, {}, 'A', "DATA-FILE", "", ""},
+        {{"Data.vrl", "DATA.vrl"}, {}, 'O', "Data.vrl", "Data.vrl", ""},
+        {{"Data.vrl", "DATA.vrl"}, {}, 'O', "DATA.vrl", "DATA.vrl", ""},
+        {{"Data.vrl", "DATA.vrl"}, {}, 'O', "data.vrl", "DATA.vrl", ""},  // the 8.3 name listed
+        {{"Data.vrl", "DATA.vrl"}, {}, 'A', "Data", "Data.vrl", "Replace existing " + data_mixed},
+        {{"Data.vrl", "DATA.vrl"}, {}, 'A', "Data.vrl", "Data.vrl", "Replace existing " + data_mixed},
+        {{"Data.vrl", "DATA.vrl"}, {}, 'A', "DATA.VRL", "DATA.vrl", "Replace existing DATA.VRL"},
+        {{"dice.vrl", "DICE.VRL"}, {}, 'O', "dice.vrl", "dice.vrl", ""},
+        {{"dice.vrl", "DICE.VRL"}, {}, 'O', "DICE.VRL", "DICE.VRL", ""},
+        {{"dice.vrl", "DICE.VRL"}, {}, 'O', dice_upper, "DICE.VRL", ""},
+        {{"dice.vrl", "DICE.VRL"}, {}, 'A', "dice", "dice.vrl", "Replace existing DICE.VRL"},
+        {{"Experiment-Long-Name.vrl"}, {}, 'O', "Experiment-Long-Name.vrl", "Experiment-Long-Name.vrl", ""},
+        {{"Experiment-Long-Name.vrl"}, {}, 'O', "experiment-long-name.vrl", "Experiment-Long-Name.vrl", ""},
+        {{}, {"experiment-data"}, 'A', "experiment-data", "experime.vrl", ""},
+        {{folder_alias_file}, {"experiment-data"}, 'A', "experiment-data", "experime.vrl", ""},
+        {{"experiment-data.vrl"}, {"experiment-data"}, 'A', "experiment-data", "experiment-data.vrl",
+         "Replace existing " + dos::make_alias("experiment-data.vrl", 0)},
+    };
+    int row_number = 0;
+    for (const auto& row : rows) {
+        const std::string folder = "row" + std::to_string(++row_number);
+        scratch.make_directory(folder);
+        ASSERT_EQ(chdir(scratch.at(folder).c_str()), 0);
+        for (const std::string& name : row.folders) scratch.make_directory(folder + "/" + name);
+        for (size_t i = 0; i < row.files.size(); ++i)
+            scratch.write(folder + "/" + row.files[i], results_image(RESULTS_SAVED, static_cast<uint8_t>(10 + i), 1, {1}));
+        const std::string label = std::string(1, row.command) + " '" + row.typed + "' in " + folder;
 
-    const std::vector<uint8_t> upper_before = scratch.read("DICE.VRL");
-    test_results();
-    std::string question;
-    EXPECT_EQ(run({[] { menu('A'); }, [] { name_and_ok("dice"); },
-                   [&] { question = answer_message_box(IDYES).text; }}),
-              0);
-    EXPECT_EQ(question, "Replace existing DICE.VRL");
-    EXPECT_EQ(scratch.read("dice.vrl")[3], 6);
-    EXPECT_EQ(scratch.read("dice.vrl")[17], 10) << "the test's counts were written to the lower-case twin";
-    EXPECT_EQ(scratch.read("DICE.VRL"), upper_before);
+        g_die_sides = 0;
+        if (row.command == 'A') test_results();
+        std::string question;
+        int beeps = headless::beep_count();
+        std::vector<std::function<void()>> steps = {[&] { menu(row.command); }, [&] { name_and_ok(row.typed.c_str()); }};
+        if (row.reached.empty())
+            steps.push_back([&] {
+                EXPECT_EQ(window_text(active()), row.command == 'O' ? "File Open" : "File Save as") << label;
+                EXPECT_EQ(headless::beep_count(), beeps + 1) << label;
+                headless::key(VK_ESCAPE);
+            });
+        else if (!row.question.empty())
+            steps.push_back([&] { question = answer_message_box(IDYES).text; });
+        EXPECT_EQ(run(steps), 0) << label;
+        EXPECT_EQ(question, row.question) << label;
+
+        for (size_t i = 0; i < row.files.size(); ++i) {
+            bool written = row.command == 'A' && row.files[i] == row.reached;
+            EXPECT_EQ(scratch.read(folder + "/" + row.files[i])[3], written ? 6 : 10 + i) << label << ": " << row.files[i];
+        }
+        if (row.command == 'O') {
+            auto at = std::find(row.files.begin(), row.files.end(), row.reached);
+            EXPECT_EQ(g_die_sides, at == row.files.end() ? 0 : 10 + (at - row.files.begin())) << label;
+        } else if (!row.reached.empty()) {
+            ASSERT_TRUE(scratch.exists(folder + "/" + row.reached)) << label;
+            EXPECT_EQ(scratch.read(folder + "/" + row.reached)[3], 6) << label;
+        }
+        size_t expected_entries = row.files.size() + row.folders.size();
+        if (row.command == 'A' && !row.reached.empty() &&
+            std::find(row.files.begin(), row.files.end(), row.reached) == row.files.end())
+            ++expected_entries;
+        EXPECT_EQ(entries_in(scratch.at(folder)), expected_entries) << label << ": nothing else is made";
+        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+    }
+}
+
+// In a directory too deep for a file's full name, File Open and Save as
+// say so once, naming the limit, and nothing is read or written.
+TEST_F(FileMenu, TooDeepADirectorySaysWhyItsFilesAreRefused)
+{
+    std::string deep = "deep";
+    for (int i = 0; i < 12; ++i) deep += "/level" + std::to_string(10 + i);
+    scratch.make_directory(deep);
+    scratch.write(deep + "/x.vrl", results_image(RESULTS_SAVED, 12, 1, {1}));
+    for (char command : {'O', 'A'}) {
+        ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
+        g_die_sides = 0;
+        if (command == 'A') test_results();
+        std::string told;
+        EXPECT_EQ(run({[command] { menu(command); }, [] { name_and_ok("x.vrl"); },
+                       [&] { told = answer_message_box(IDOK).text; }, [] { headless::key(VK_ESCAPE); }}),
+                  0);
+        EXPECT_NE(told.find("at most 95 characters"), std::string::npos) << command << ": " << told;
+        EXPECT_EQ(g_die_sides, command == 'O' ? 0 : 6);
+        EXPECT_EQ(scratch.read(deep + "/x.vrl")[3], 12) << command;
+    }
 }
 
 }  // namespace

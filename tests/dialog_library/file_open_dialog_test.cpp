@@ -273,26 +273,50 @@ TEST_F(FileOpenDialog, CentresOverItsOwnerWithTheCaptionGiven)
     }, DLG_CENTER);
 }
 
-// A full path that fits OpenFile's 128 bytes but not the 96 of `path` is
-// refused whole, never cut into the name of another file.
-TEST_F(FileOpenDialog, AFullPathLongerThanThePathBufferIsRefused)
+// A full name that does not fit the 96 bytes of `path`, or deeper still
+// OpenFile's 128, is refused whole, never cut into the name of another
+// file. The first refusal in a dialog says why in a message box naming the
+// limit, later ones beep, and [..] still steps back up.
+TEST_F(FileOpenDialog, FullNamesTooLongAreRefusedAndTheFirstRefusalSaysWhy)
 {
-    std::string deep = "work";
-    for (int i = 0; i < 10; ++i) deep += "/level" + std::to_string(10 + i);
-    scratch.make_directory(deep);
-    scratch.write(deep + "/x.vrl", {1});
-    ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
-    int beeps = headless::beep_count();
-    int16_t result = run({
-        [&] { type_and_ok("x.vrl"); },
-        [&] {
-            EXPECT_TRUE(dialog_up());
-            EXPECT_EQ(headless::beep_count(), beeps + 1);
-            cancel();
-        },
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_GT(lstrlen(g_filedb.reopen_buffer.szPathName), 95) << "the case needs a path that does not fit";
+    const struct {
+        int levels;
+        const char* limit;
+    } rows[] = {{10, "at most 95 characters"}, {16, "at most 127 characters"}};
+    for (const auto& row : rows) {
+        std::string deep = "work/deep" + std::to_string(row.levels);
+        for (int i = 0; i < row.levels; ++i) deep += "/level" + std::to_string(10 + i);
+        scratch.make_directory(deep);
+        scratch.write(deep + "/x.vrl", {1});
+        ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
+        const std::string parent = cwd_name().substr(0, cwd_name().rfind('/'));
+        int beeps = headless::beep_count();
+        std::string told;
+        int16_t result = run({
+            [&] {
+                EXPECT_EQ(files(), std::vector<std::string>{"X.VRL"}) << "listed";
+                type_and_ok("x.vrl");
+            },
+            [&] { told = answer_message_box(IDOK).text; },
+            [&] {
+                EXPECT_TRUE(dialog_up());
+                EXPECT_EQ(headless::beep_count(), beeps);
+                click_list_entry(item(ID_FILE_LIST), 0, true);
+            },
+            [&] {
+                EXPECT_TRUE(dialog_up()) << "told once: a beep now";
+                EXPECT_EQ(headless::beep_count(), beeps + 1);
+                click_list_entry(item(ID_DIRECTORY_LIST), index_of(ID_DIRECTORY_LIST, "[..]"), true);
+            },
+            [&] {
+                EXPECT_EQ(cwd_name(), parent);
+                cancel();
+            },
+        });
+        EXPECT_EQ(result, 0) << row.levels;
+        EXPECT_NE(told.find(row.limit), std::string::npos) << told;
+        EXPECT_NE(told.find("too long"), std::string::npos) << told;
+    }
 }
 
 TEST_F(FileOpenDialog, AMissingTemplateIsNoDialog)

@@ -113,10 +113,15 @@ TEST_F(FileSaveasDialog, TheDefaultExtensionComesFromThePattern)
     ends_with(g_filedb.path, "\\WORK\\SUB.VRL");
     EXPECT_TRUE(scratch.exists("work/sub.vrl"));
 
+    // A trailing dot is an empty extension: the default one takes its place.
+    EXPECT_EQ(save_as("later."), 1);
+    ends_with(g_filedb.path, "\\WORK\\LATER.VRL");
+    EXPECT_TRUE(scratch.exists("work/later.vrl"));
+
     // With "*.*" the extension appended is ".*", which no file can carry.
     copy_text(g_filedb.pattern, sizeof g_filedb.pattern, "*.*");
     refused("plain");
-    ends_with(g_filedb.path, "\\PLAIN.*");
+    EXPECT_STREQ(g_filedb.path, "plain.*") << "completed before it is looked up";
 }
 
 TEST_F(FileSaveasDialog, NamesThatCannotBeWrittenBeep)
@@ -131,15 +136,42 @@ TEST_F(FileSaveasDialog, NamesThatCannotBeWrittenBeep)
     EXPECT_FALSE(scratch.exists("work/nodir"));
 }
 
-TEST_F(FileSaveasDialog, AFullPathLongerThanThePathBufferIsRefused)
+// Too deep for the 96 bytes of `path`, or for OpenFile's 128: nothing is
+// saved, the first refusal says why naming the limit, the next one beeps.
+TEST_F(FileSaveasDialog, FullNamesTooLongAreRefusedAndTheFirstRefusalSaysWhy)
 {
-    std::string deep = "work";
-    for (int i = 0; i < 10; ++i) deep += "/level" + std::to_string(10 + i);
-    scratch.make_directory(deep);
-    ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
-    refused("results");
-    EXPECT_FALSE(scratch.exists(deep + "/results.vrl"));
-    EXPECT_GT(lstrlen(g_filedb.reopen_buffer.szPathName), 95);
+    const struct {
+        int levels;
+        const char* limit;
+    } rows[] = {{10, "at most 95 characters"}, {16, "at most 127 characters"}};
+    for (const auto& row : rows) {
+        std::string deep = "work/deep" + std::to_string(row.levels);
+        for (int i = 0; i < row.levels; ++i) deep += "/level" + std::to_string(10 + i);
+        scratch.make_directory(deep);
+        ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
+        int beeps = headless::beep_count();
+        std::string told;
+        int16_t result = run({
+            [&] {
+                type_into(item(ID_FILE_NAME), "results");
+                headless::key(VK_RETURN);
+            },
+            [&] { told = answer_message_box(IDOK).text; },
+            [&] {
+                EXPECT_EQ(window_text(active()), "File Save as");
+                EXPECT_EQ(headless::beep_count(), beeps);
+                headless::key(VK_RETURN);
+            },
+            [&] {
+                EXPECT_EQ(window_text(active()), "File Save as") << "told once: a beep now";
+                EXPECT_EQ(headless::beep_count(), beeps + 1);
+                headless::key(VK_ESCAPE);
+            },
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(scratch.exists(deep + "/results.vrl"));
+        EXPECT_NE(told.find(row.limit), std::string::npos) << told;
+    }
 }
 
 TEST_F(FileSaveasDialog, TheDirectoryListShowsAndEntersDirectories)

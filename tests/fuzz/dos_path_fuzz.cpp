@@ -97,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (of.nErrCode != 0) fail("a parsed name with an error", name);
     check_full_name(full, name);
 
-    // The view's form parses to itself (OEM bytes would be converted again).
+    // The view's form, given back in the OFSTRUCT that holds it, parses to
+    // itself (OEM bytes would be converted again). From a fresh OFSTRUCT
+    // it is typed text, which may name another entry, of that exact Linux
+    // name.
     if (ascii(full)) {
-        OFSTRUCT again{};
+        OFSTRUCT again = of;
         if (OpenFile(full.c_str(), &again, OF_PARSE) != 0) fail("the full name does not parse", name);
         if (full != again.szPathName) fail("the full name parses to another", name);
     }

@@ -2,6 +2,7 @@
 // them, in a window laid out like the File Open dialog.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +71,8 @@ protected:
     }
 
     std::string cwd() const {
-        char here[4096];
-        return getcwd(here, sizeof here) ? here : "";
+        std::vector<char> here(1 << 16);
+        return getcwd(here.data(), here.size()) ? here.data() : "";
     }
 
     static std::string lower(std::string s) {
@@ -163,6 +164,51 @@ TEST_F(DlgDirTest, AMissingDirectoryChangesNothing) {
         EXPECT_EQ(cwd(), top);
         EXPECT_EQ(items(53), std::vector<std::string>{"kept"});
         EXPECT_EQ(item_text(51), "before");
+    }
+}
+
+// A directory whose Linux path is longer than PATH_MAX is listed like any
+// other, and [..] steps out of it level by level; its files cannot be
+// opened, their full names being far longer than OpenFile's 127.
+TEST_F(DlgDirTest, ADirectoryDeeperThanPathMaxIsListedAndLeftByItsParent) {
+    const std::string level(200, 'd');
+    std::string deep = dir;
+    int depth = 0;
+    for (; deep.size() < PATH_MAX + 400; ++depth) {
+        ASSERT_EQ(mkdir(level.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(level.c_str()), 0);
+        deep += "/" + level;
+    }
+    ASSERT_TRUE(cwd() == deep);
+    std::FILE* f = std::fopen("deep.vrl", "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_EQ(mkdir("below", 0755), 0);
+
+    char spec[96] = "*.vrl";
+    ASSERT_NE(DlgDirList(dialog, spec, 52, 51, DDL_READWRITE), 0);
+    EXPECT_EQ(items(52), std::vector<std::string>{"deep.vrl"});
+    ASSERT_NE(DlgDirList(dialog, spec, 53, 51, k_dirs_and_drives), 0);
+    EXPECT_EQ(items(53), (std::vector<std::string>{"[-c-]", "[..]", "[below]"}));
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile("deep.vrl", &of, OF_READ), HFILE_ERROR);
+
+    std::strcpy(spec, "below\\*.vrl");
+    ASSERT_NE(DlgDirList(dialog, spec, 53, 51, k_dirs_and_drives), 0);
+    EXPECT_TRUE(cwd() == deep + "/below");
+    for (int i = 0; i <= depth; ++i) {
+        std::strcpy(spec, "..\\*.vrl");
+        ASSERT_NE(DlgDirList(dialog, spec, 53, 51, k_dirs_and_drives), 0) << "step " << i;
+    }
+    EXPECT_EQ(cwd(), dir);
+    // The tree goes before the fixture removes the directory, whose walk
+    // takes whole paths: down one level at a time, then up removing.
+    for (int i = 0; i < depth; ++i) ASSERT_EQ(chdir(level.c_str()), 0);
+    EXPECT_EQ(unlink("deep.vrl"), 0);
+    EXPECT_EQ(rmdir("below"), 0);
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(chdir(".."), 0);
+        ASSERT_EQ(rmdir(level.c_str()), 0);
     }
 }
 
