@@ -2,8 +2,9 @@
 # manual page, the copyright file and the changelog that Debian's policy asks
 # for, packed by CPack. Its run-time dependencies are worked out from the
 # binary by dpkg-shlibdeps; the libraries and fonts the program opens itself
-# (cairo for PDF output, libcups for printers, the three font packages) are
-# named here because no linker records them. tools/package builds it.
+# (cairo for PDF output, libcups for printers, atk-bridge for screen
+# readers, the three font packages) are named here because no linker
+# records them. tools/package builds it.
 
 set(VORLE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorle)
 
@@ -41,7 +42,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2, fonts-liberation2, fonts-freefont-ttf, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libatk-bridge2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

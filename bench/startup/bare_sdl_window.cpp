@@ -2,6 +2,9 @@
 // the main window's size on the software framebuffer, filled white, that
 // ends on Ctrl+X. Built with the benchmarks, never installed.
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -37,7 +40,10 @@ int main(int, char**) {
             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             present(window);
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    // The process's end takes the window off the server. SDL's own teardown
+    // may send its wake-up request to the window after destroying it, which
+    // the server answers with BadWindow and Xlib makes fatal: a floor that
+    // fails now and then measures nothing.
+    std::fflush(nullptr);
+    _exit(0);
 }

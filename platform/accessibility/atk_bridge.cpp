@@ -3,15 +3,15 @@
 // from the wait for input, and the tree's events turned into ATK signals.
 #include "platform/accessibility/atk_bridge.h"
 
-#include <atk-bridge.h>
-#include <atk/atk.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/accessibility/accessible_events.h"
+#include "platform/accessibility/atk_library.h"
 #include "platform/accessibility/atk_objects.h"
 #include "platform/accessibility/window_facts.h"
 #include "platform/display/wait_source.h"
@@ -20,6 +20,7 @@ namespace accessibility {
 
 namespace {
 
+using atk::lib;
 using atk::object_for;
 
 // ---- the utility class: root, toolkit, global event listeners
@@ -39,7 +40,7 @@ std::map<guint, Listener>& listeners()
 // an emission hook on that signal, as GTK's utility does.
 guint add_global_listener(GSignalEmissionHook listener, const gchar* event_type)
 {
-    gchar** parts = g_strsplit(event_type, ":", 3);
+    gchar** parts = lib().g_strsplit(event_type, ":", 3);
     const gchar* type_name = nullptr;
     const gchar* signal_name = nullptr;
     if (parts[0] && parts[1]) {
@@ -52,19 +53,19 @@ guint add_global_listener(GSignalEmissionHook listener, const gchar* event_type)
         }
     }
     guint id = 0;
-    GType type = type_name ? g_type_from_name(type_name) : 0;
+    GType type = type_name ? lib().g_type_from_name(type_name) : 0;
     if (type) {
-        if (G_TYPE_IS_INTERFACE(type)) g_type_default_interface_ref(type);
-        else g_type_class_ref(type);
-        guint signal = g_signal_lookup(signal_name, type);
+        if (lib().g_type_fundamental(type) == G_TYPE_INTERFACE) lib().g_type_default_interface_ref(type);
+        else lib().g_type_class_ref(type);
+        guint signal = lib().g_signal_lookup(signal_name, type);
         if (signal) {
             static guint next = 1;
             id = next++;
-            gulong hook = g_signal_add_emission_hook(signal, 0, listener, g_strdup(event_type), g_free);
+            gulong hook = lib().g_signal_add_emission_hook(signal, 0, listener, lib().g_strdup(event_type), lib().g_free);
             listeners()[id] = Listener{signal, hook};
         }
     }
-    g_strfreev(parts);
+    lib().g_strfreev(parts);
     return id;
 }
 
@@ -72,7 +73,7 @@ void remove_global_listener(guint id)
 {
     auto found = listeners().find(id);
     if (found == listeners().end()) return;
-    g_signal_remove_emission_hook(found->second.signal, found->second.hook);
+    lib().g_signal_remove_emission_hook(found->second.signal, found->second.hook);
     listeners().erase(found);
 }
 
@@ -82,7 +83,7 @@ const gchar* util_toolkit_version() { return "1.0"; }
 
 void install_utility()
 {
-    auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+    auto* util = static_cast<AtkUtilClass*>(lib().g_type_class_ref(lib().atk_util_get_type()));
     util->get_root = util_root;
     util->get_toolkit_name = util_toolkit_name;
     util->get_toolkit_version = util_toolkit_version;
@@ -96,13 +97,13 @@ class GlibSource : public display::WaitSource {
 public:
     int prepare(std::vector<pollfd>& fds) override
     {
-        GMainContext* context = g_main_context_default();
-        if (!m_owner) m_owner = g_main_context_acquire(context);
-        g_main_context_prepare(context, &m_priority);
+        GMainContext* context = lib().g_main_context_default();
+        if (!m_owner) m_owner = lib().g_main_context_acquire(context);
+        lib().g_main_context_prepare(context, &m_priority);
         gint timeout = -1;
         m_fds.resize(8);
         for (;;) {
-            gint needed = g_main_context_query(context, m_priority, &timeout, m_fds.data(),
+            gint needed = lib().g_main_context_query(context, m_priority, &timeout, m_fds.data(),
                                                static_cast<gint>(m_fds.size()));
             if (needed <= static_cast<gint>(m_fds.size())) {
                 m_fds.resize(static_cast<size_t>(needed));
@@ -118,9 +119,9 @@ public:
     {
         for (size_t i = 0; i < m_fds.size() && i < fds.size(); ++i)
             m_fds[i].revents = static_cast<gushort>(fds[i].revents);
-        GMainContext* context = g_main_context_default();
-        if (g_main_context_check(context, m_priority, m_fds.data(), static_cast<gint>(m_fds.size())))
-            g_main_context_dispatch(context);
+        GMainContext* context = lib().g_main_context_default();
+        if (lib().g_main_context_check(context, m_priority, m_fds.data(), static_cast<gint>(m_fds.size())))
+            lib().g_main_context_dispatch(context);
     }
 
 private:
@@ -148,8 +149,8 @@ public:
         switch (e.kind) {
         case Event::Kind::created: {
             AtkObject* object = object_for(e.node);
-            g_signal_emit_by_name(atk::root_object(), "children-changed::add", index_of(e.node), object);
-            g_signal_emit_by_name(object, "create");
+            lib().g_signal_emit_by_name(atk::root_object(), "children-changed::add", index_of(e.node), object);
+            lib().g_signal_emit_by_name(object, "create");
             break;
         }
         case Event::Kind::destroyed: {
@@ -158,8 +159,8 @@ public:
                 break;
             }
             AtkObject* object = object_for(e.node);
-            g_signal_emit_by_name(object, "destroy");
-            g_signal_emit_by_name(atk::root_object(), "children-changed::remove", -1, object);
+            lib().g_signal_emit_by_name(object, "destroy");
+            lib().g_signal_emit_by_name(atk::root_object(), "children-changed::remove", -1, object);
             if (m_focus && atk::node_of(m_focus).hwnd == e.node.hwnd) m_focus = nullptr;
             if (m_active == object) m_active = nullptr;
             atk::forget_window(e.node.hwnd);
@@ -168,37 +169,37 @@ public:
         case Event::Kind::activated: {
             AtkObject* object = object_for(e.node);
             if (m_active && m_active != object) {
-                atk_object_notify_state_change(m_active, ATK_STATE_ACTIVE, FALSE);
-                g_signal_emit_by_name(m_active, "deactivate");
+                lib().atk_object_notify_state_change(m_active, ATK_STATE_ACTIVE, FALSE);
+                lib().g_signal_emit_by_name(m_active, "deactivate");
             }
             m_active = object;
-            atk_object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
-            g_signal_emit_by_name(object, "activate");
+            lib().atk_object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
+            lib().g_signal_emit_by_name(object, "activate");
             break;
         }
         case Event::Kind::focus: {
             AtkObject* object = object_for(e.node);
-            if (m_focus && m_focus != object) atk_object_notify_state_change(m_focus, ATK_STATE_FOCUSED, FALSE);
+            if (m_focus && m_focus != object) lib().atk_object_notify_state_change(m_focus, ATK_STATE_FOCUSED, FALSE);
             m_focus = object;
-            atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+            lib().atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
             // A list with the focus speaks its chosen item, as lists of
             // other toolkits do.
-            if (AtkObject* item = selected_item(e.node)) g_signal_emit_by_name(object, "active-descendant-changed", item);
+            if (AtkObject* item = selected_item(e.node)) lib().g_signal_emit_by_name(object, "active-descendant-changed", item);
             break;
         }
         case Event::Kind::state_changed: {
             AtkStateType state = atk_state(e.state);
             if (state == ATK_STATE_INVALID) break;
             AtkObject* object = object_for(e.node);
-            atk_object_notify_state_change(object, state, e.on ? TRUE : FALSE);
-            if (state == ATK_STATE_ENABLED) atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, e.on ? TRUE : FALSE);
+            lib().atk_object_notify_state_change(object, state, e.on ? TRUE : FALSE);
+            if (state == ATK_STATE_ENABLED) lib().atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, e.on ? TRUE : FALSE);
             break;
         }
-        case Event::Kind::name_changed: g_object_notify(G_OBJECT(object_for(e.node)), "accessible-name"); break;
+        case Event::Kind::name_changed: lib().g_object_notify(G_OBJECT(object_for(e.node)), "accessible-name"); break;
         case Event::Kind::text_changed: text_changed(e); break;
         case Event::Kind::caret_moved: {
             auto text = text_of(e.node);
-            if (text) g_signal_emit_by_name(object_for(e.node), "text-caret-moved", text->caret);
+            if (text) lib().g_signal_emit_by_name(object_for(e.node), "text-caret-moved", text->caret);
             break;
         }
         case Event::Kind::selection_changed: {
@@ -207,12 +208,12 @@ public:
             if (e.old_selection >= 0) {
                 for (const NodeId& child : children)
                     if (child.kind == NodeId::Kind::list_item && child.index == e.old_selection)
-                        atk_object_notify_state_change(object_for(child), ATK_STATE_SELECTED, FALSE);
+                        lib().atk_object_notify_state_change(object_for(child), ATK_STATE_SELECTED, FALSE);
             }
             AtkObject* item = selected_item(e.node);
-            if (item) atk_object_notify_state_change(item, ATK_STATE_SELECTED, TRUE);
-            g_signal_emit_by_name(object, "selection-changed");
-            if (item) g_signal_emit_by_name(object, "active-descendant-changed", item);
+            if (item) lib().atk_object_notify_state_change(item, ATK_STATE_SELECTED, TRUE);
+            lib().g_signal_emit_by_name(object, "selection-changed");
+            if (item) lib().g_signal_emit_by_name(object, "active-descendant-changed", item);
             break;
         }
         }
@@ -251,15 +252,15 @@ private:
             ++tail;
         // Back to the start of a character, for UTF-8 offsets.
         while (head > 0 && (static_cast<unsigned char>(after[head]) & 0xC0) == 0x80) --head;
-        gint position = static_cast<gint>(g_utf8_strlen(after.c_str(), static_cast<gssize>(head)));
+        gint position = static_cast<gint>(lib().g_utf8_strlen(after.c_str(), static_cast<gssize>(head)));
         std::string removed = before.substr(head, before.size() - head - tail);
         std::string inserted = after.substr(head, after.size() - head - tail);
         if (!removed.empty())
-            g_signal_emit_by_name(object, "text-remove", position,
-                                  static_cast<gint>(g_utf8_strlen(removed.c_str(), -1)), removed.c_str());
+            lib().g_signal_emit_by_name(object, "text-remove", position,
+                                  static_cast<gint>(lib().g_utf8_strlen(removed.c_str(), -1)), removed.c_str());
         if (!inserted.empty())
-            g_signal_emit_by_name(object, "text-insert", position,
-                                  static_cast<gint>(g_utf8_strlen(inserted.c_str(), -1)), inserted.c_str());
+            lib().g_signal_emit_by_name(object, "text-insert", position,
+                                  static_cast<gint>(lib().g_utf8_strlen(inserted.c_str(), -1)), inserted.c_str());
     }
 
     AtkObject* m_focus = nullptr;
@@ -295,9 +296,13 @@ bool start_bridge()
 {
     if (g_started) return true;
     if (!have_bus()) return false;
+    if (!atk::library()) {
+        std::fprintf(stderr, "vorle: screen readers cannot read the windows: libatk-bridge2.0-0 is not installed\n");
+        return false;
+    }
     install_utility();
     atk::root_object();
-    if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
+    if (lib().atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
     display::set_wait_source(&glib_source());
     follow(&signals());
     g_started = true;
@@ -309,7 +314,7 @@ void stop_bridge()
     if (!g_started) return;
     follow(nullptr);
     display::set_wait_source(nullptr);
-    atk_bridge_adaptor_cleanup();
+    lib().atk_bridge_adaptor_cleanup();
     atk::forget_all();
     g_started = false;
 }

@@ -31,8 +31,8 @@ PellixObject* pellix(gpointer object) { return reinterpret_cast<PellixObject*>(o
 // Keeps a string alive in its slot until the next call or the object's end.
 const gchar* keep(gchar*& slot, const std::string& text)
 {
-    g_free(slot);
-    slot = g_strdup(text.c_str());
+    lib().g_free(slot);
+    slot = lib().g_strdup(text.c_str());
     return slot;
 }
 
@@ -62,7 +62,7 @@ AtkObject* object_child(AtkObject* object, gint index)
 {
     std::vector<NodeId> children = children_of(pellix(object)->id);
     if (index < 0 || index >= static_cast<gint>(children.size())) return nullptr;
-    return ATK_OBJECT(g_object_ref(object_for(children[static_cast<size_t>(index)])));
+    return ATK_OBJECT(lib().g_object_ref(object_for(children[static_cast<size_t>(index)])));
 }
 
 gint object_index(AtkObject* object)
@@ -78,10 +78,10 @@ gint object_index(AtkObject* object)
 
 AtkStateSet* object_states(AtkObject* object)
 {
-    AtkStateSet* set = atk_state_set_new();
+    AtkStateSet* set = lib().atk_state_set_new();
     NodeId id = pellix(object)->id;
     if (id.kind != NodeId::Kind::application && !IsWindow(id.hwnd)) {
-        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        lib().atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
         return set;
     }
     uint32_t states = describe(id).states;
@@ -94,28 +94,28 @@ AtkStateSet* object_states(AtkObject* object)
         {single_line, ATK_STATE_SINGLE_LINE},
     };
     for (const auto& [bit, state] : map)
-        if (states & bit) atk_state_set_add_state(set, state);
+        if (states & bit) lib().atk_state_set_add_state(set, state);
     return set;
 }
 
 AtkRelationSet* object_relations(AtkObject* object)
 {
-    AtkRelationSet* set = atk_relation_set_new();
+    AtkRelationSet* set = lib().atk_relation_set_new();
     NodeId id = pellix(object)->id;
     Node node = describe(id);
     if (node.labelled_by) {
         AtkObject* targets[] = {object_for(*node.labelled_by)};
-        AtkRelation* relation = atk_relation_new(targets, 1, ATK_RELATION_LABELLED_BY);
-        atk_relation_set_add(set, relation);
-        g_object_unref(relation);
+        AtkRelation* relation = lib().atk_relation_new(targets, 1, ATK_RELATION_LABELLED_BY);
+        lib().atk_relation_set_add(set, relation);
+        lib().g_object_unref(relation);
     }
     std::vector<NodeId> group = group_of(id);
     if (!group.empty()) {
         std::vector<AtkObject*> targets;
         for (const NodeId& member : group) targets.push_back(object_for(member));
-        AtkRelation* relation = atk_relation_new(targets.data(), static_cast<gint>(targets.size()), ATK_RELATION_MEMBER_OF);
-        atk_relation_set_add(set, relation);
-        g_object_unref(relation);
+        AtkRelation* relation = lib().atk_relation_new(targets.data(), static_cast<gint>(targets.size()), ATK_RELATION_MEMBER_OF);
+        lib().atk_relation_set_add(set, relation);
+        lib().g_object_unref(relation);
     }
     return set;
 }
@@ -126,9 +126,9 @@ GObjectClass* g_atk_object_class = nullptr;
 
 void object_finalize(GObject* object)
 {
-    g_free(pellix(object)->name);
-    g_free(pellix(object)->description);
-    g_free(pellix(object)->keybinding);
+    lib().g_free(pellix(object)->name);
+    lib().g_free(pellix(object)->description);
+    lib().g_free(pellix(object)->keybinding);
     g_atk_object_class->finalize(object);
 }
 
@@ -144,7 +144,7 @@ void object_class_init(gpointer klass, gpointer)
     atk->get_index_in_parent = object_index;
     atk->ref_state_set = object_states;
     atk->ref_relation_set = object_relations;
-    g_atk_object_class = G_OBJECT_CLASS(g_type_class_peek_parent(klass));
+    g_atk_object_class = G_OBJECT_CLASS(lib().g_type_class_peek_parent(klass));
     G_OBJECT_CLASS(klass)->finalize = object_finalize;
 }
 
@@ -205,7 +205,7 @@ const gchar* action_keybinding(AtkAction* action, gint index)
     if (index != 0) return nullptr;
     std::string shortcut = describe(pellix(action)->id).shortcut;
     if (shortcut.rfind("Alt+", 0) != 0) return nullptr;
-    std::string key = "<Alt>" + std::string(1, static_cast<char>(g_ascii_tolower(shortcut[4])));
+    std::string key = "<Alt>" + std::string(1, static_cast<char>(lib().g_ascii_tolower(shortcut[4])));
     return keep(pellix(action)->keybinding, key);
 }
 
@@ -229,14 +229,14 @@ std::string text_now(gpointer object)
 gchar* text_range(AtkText* text, gint start, gint end)
 {
     std::string all = text_now(text);
-    glong length = g_utf8_strlen(all.c_str(), -1);
+    glong length = lib().g_utf8_strlen(all.c_str(), -1);
     if (end < 0 || end > length) end = static_cast<gint>(length);
     if (start < 0) start = 0;
     if (start > end) start = end;
-    return g_utf8_substring(all.c_str(), start, end);
+    return lib().g_utf8_substring(all.c_str(), start, end);
 }
 
-gint text_length(AtkText* text) { return static_cast<gint>(g_utf8_strlen(text_now(text).c_str(), -1)); }
+gint text_length(AtkText* text) { return static_cast<gint>(lib().g_utf8_strlen(text_now(text).c_str(), -1)); }
 
 gint text_caret(AtkText* text)
 {
@@ -247,8 +247,8 @@ gint text_caret(AtkText* text)
 gunichar text_character(AtkText* text, gint offset)
 {
     gchar* one = text_range(text, offset, offset + 1);
-    gunichar c = *one ? g_utf8_get_char(one) : 0;
-    g_free(one);
+    gunichar c = *one ? lib().g_utf8_get_char(one) : 0;
+    lib().g_free(one);
     return c;
 }
 
@@ -265,7 +265,7 @@ gchar* text_piece(AtkText* text, gint offset, AtkTextGranularity granularity, gi
         *start = offset;
         *end = offset < length ? offset + 1 : offset;
     } else if (granularity == ATK_TEXT_GRANULARITY_WORD) {
-        auto blank = [&](gint at) { return g_unichar_isspace(text_character(text, at)); };
+        auto blank = [&](gint at) { return lib().g_unichar_isspace(text_character(text, at)); };
         *start = offset;
         while (*start > 0 && !blank(*start - 1)) --*start;
         *end = offset;
@@ -347,7 +347,7 @@ void editable_insert(AtkEditableText* text, const gchar* string, gint length, gi
 {
     std::string piece = length < 0 ? std::string(string) : std::string(string, static_cast<size_t>(length));
     editable_replace(text, *position, *position, piece.c_str());
-    *position += static_cast<gint>(g_utf8_strlen(piece.c_str(), -1));
+    *position += static_cast<gint>(lib().g_utf8_strlen(piece.c_str(), -1));
 }
 
 void editable_delete(AtkEditableText* text, gint start, gint end) { editable_replace(text, start, end, ""); }
@@ -381,7 +381,7 @@ AtkObject* selection_ref(AtkSelection* selection, gint index)
 {
     gint seen = 0;
     for (const NodeId& item : items_of(selection))
-        if ((describe(item).states & selected) && seen++ == index) return ATK_OBJECT(g_object_ref(object_for(item)));
+        if ((describe(item).states & selected) && seen++ == index) return ATK_OBJECT(lib().g_object_ref(object_for(item)));
     return nullptr;
 }
 
@@ -420,9 +420,9 @@ GType base_type()
         info.class_size = sizeof(PellixObjectClass);
         info.class_init = object_class_init;
         info.instance_size = sizeof(PellixObject);
-        GType t = g_type_register_static(ATK_TYPE_OBJECT, "PellixAccessible", &info, GTypeFlags(0));
+        GType t = lib().g_type_register_static(lib().atk_object_get_type(), "PellixAccessible", &info, GTypeFlags(0));
         GInterfaceInfo component{component_init, nullptr, nullptr};
-        g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
+        lib().g_type_add_interface_static(t, lib().atk_component_get_type(), &component);
         return t;
     }();
     return type;
@@ -433,10 +433,10 @@ GType derived(const char* name, std::initializer_list<std::pair<GType, GInterfac
     GTypeInfo info{};
     info.class_size = sizeof(PellixObjectClass);
     info.instance_size = sizeof(PellixObject);
-    GType t = g_type_register_static(base_type(), name, &info, GTypeFlags(0));
+    GType t = lib().g_type_register_static(base_type(), name, &info, GTypeFlags(0));
     for (const auto& [iface, init] : interfaces) {
         GInterfaceInfo with{init, nullptr, nullptr};
-        g_type_add_interface_static(t, iface, &with);
+        lib().g_type_add_interface_static(t, iface, &with);
     }
     return t;
 }
@@ -445,10 +445,10 @@ void window_init(gpointer, gpointer) {}  // AtkWindow has signals only
 
 GType type_for(Kind kind)
 {
-    static const GType window = derived("PellixAccessibleWindow", {{ATK_TYPE_WINDOW, window_init}});
-    static const GType actionable = derived("PellixAccessibleActionable", {{ATK_TYPE_ACTION, action_init}});
-    static const GType text = derived("PellixAccessibleText", {{ATK_TYPE_TEXT, text_init}, {ATK_TYPE_EDITABLE_TEXT, editable_init}});
-    static const GType list = derived("PellixAccessibleList", {{ATK_TYPE_SELECTION, selection_init}});
+    static const GType window = derived("PellixAccessibleWindow", {{lib().atk_window_get_type(), window_init}});
+    static const GType actionable = derived("PellixAccessibleActionable", {{lib().atk_action_get_type(), action_init}});
+    static const GType text = derived("PellixAccessibleText", {{lib().atk_text_get_type(), text_init}, {lib().atk_editable_text_get_type(), editable_init}});
+    static const GType list = derived("PellixAccessibleList", {{lib().atk_selection_get_type(), selection_init}});
     switch (kind) {
     case Kind::window: return window;
     case Kind::actionable: return actionable;
@@ -523,9 +523,9 @@ AtkObject* object_for(const NodeId& id)
     auto& objects = table();
     auto found = objects.find(Key{id});
     if (found != objects.end()) return found->second;
-    AtkObject* object = ATK_OBJECT(g_object_new(type_for(kind_for(id)), nullptr));
+    AtkObject* object = ATK_OBJECT(lib().g_object_new(type_for(kind_for(id)), nullptr));
     pellix(object)->id = id;
-    atk_object_initialize(object, nullptr);
+    lib().atk_object_initialize(object, nullptr);
     objects.emplace(Key{id}, object);
     return object;
 }
@@ -539,8 +539,8 @@ void forget_window(HWND hwnd)
     auto& objects = table();
     for (auto it = objects.begin(); it != objects.end();) {
         if (it->first.id.kind != NodeId::Kind::application && it->first.id.hwnd == hwnd) {
-            atk_object_notify_state_change(it->second, ATK_STATE_DEFUNCT, TRUE);
-            g_object_unref(it->second);
+            lib().atk_object_notify_state_change(it->second, ATK_STATE_DEFUNCT, TRUE);
+            lib().g_object_unref(it->second);
             it = objects.erase(it);
         } else {
             ++it;
@@ -550,7 +550,7 @@ void forget_window(HWND hwnd)
 
 void forget_all()
 {
-    for (auto& [key, object] : table()) g_object_unref(object);
+    for (auto& [key, object] : table()) lib().g_object_unref(object);
     table().clear();
 }
 

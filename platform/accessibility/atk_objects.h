@@ -4,7 +4,7 @@
 // for edits, selection for lists).
 #pragma once
 
-#include <atk/atk.h>
+#include "platform/accessibility/atk_library.h"
 
 #include "platform/accessibility/accessible.h"
 
