@@ -5,9 +5,9 @@
 #include "platform/gdi/font_engine.h"
 
 #include "platform/codepages/ansi.h"
+#include "platform/gdi/fontconfig_library.h"
 #include "platform/gdi/fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -125,39 +125,31 @@ const char* known_file(const char* family, bool bold, bool italic) {
 
 FileMatch match_with_fontconfig(const char* family, bool bold, bool italic) {
     FileMatch result;
-    // fontconfig's caches are given back at exit so that leak checkers
-    // see only the program's own allocations.
-    static bool fc_ok = [] {
-        bool ok = FcInit();
-        if (ok) std::atexit(FcFini);
-        return ok;
-    }();
-    if (fc_ok) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult res = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &res);
-        if (match) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                result.path = reinterpret_cast<const char*>(file);
-            FcChar8* name = nullptr;
-            for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-                if (name && strcasecmp(reinterpret_cast<const char*>(name), family) == 0) result.exact_family = true;
-            int weight = 0, slant = 0;
-            if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
-                result.bold = weight >= FC_WEIGHT_DEMIBOLD;
-            if (FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch)
-                result.italic = slant != FC_SLANT_ROMAN;
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
+    const Fontconfig* fc = fontconfig();
+    if (!fc) return result;
+    FcPattern* pattern = fc->FcPatternCreate();
+    fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    fc->FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc->FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    fc->FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc->FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->FcDefaultSubstitute(pattern);
+    FcResult res = FcResultNoMatch;
+    if (FcPattern* match = fc->FcFontMatch(nullptr, pattern, &res)) {
+        FcChar8* file = nullptr;
+        if (fc->FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            result.path = reinterpret_cast<const char*>(file);
+        FcChar8* name = nullptr;
+        for (int i = 0; fc->FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            if (name && strcasecmp(reinterpret_cast<const char*>(name), family) == 0) result.exact_family = true;
+        int weight = 0, slant = 0;
+        if (fc->FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+            result.bold = weight >= FC_WEIGHT_DEMIBOLD;
+        if (fc->FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch)
+            result.italic = slant != FC_SLANT_ROMAN;
+        fc->FcPatternDestroy(match);
     }
+    fc->FcPatternDestroy(pattern);
     return result;
 }
 

@@ -56,6 +56,7 @@ public:
     // `keep` a copy of the picture, else an empty surface.
     void detach(bool keep);
 
+    // Defined with the test driver (testing/surface_png.cpp), for tests.
     bool write_png(const std::string& path) const;
 
     // Solid fills of [left, right) x [top, bottom), inside the surface, are

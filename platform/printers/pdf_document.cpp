@@ -5,7 +5,6 @@
 
 #include "platform/printers/cairo_library.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -203,8 +202,8 @@ void PdfDocument::draw_image(const gdi::Box& box, const gdi::Surface& pixels, bo
     cairo().surface_destroy(image);
 }
 
-// Faces are opened once for the whole run from the file fontconfig picks
-// and kept: cairo shares them between documents.
+// Faces are opened once for the whole run and kept: cairo shares them
+// between documents.
 cairo_font_face_t* PdfDocument::font_face(gdi::FaceFamily family, bool bold, bool italic) {
     static std::map<std::tuple<gdi::FaceFamily, bool, bool>, cairo_font_face_t*> faces;
     auto key = std::make_tuple(family, bold, italic);
@@ -214,26 +213,12 @@ cairo_font_face_t* PdfDocument::font_face(gdi::FaceFamily family, bool bold, boo
         FT_Library l = nullptr;
         return FT_Init_FreeType(&l) == 0 ? l : nullptr;
     }();
+    // The file the screen's fonts use for the same face, so that the page
+    // shows what the window did.
     FT_Face ft_face = nullptr;
-    FcPattern* pattern = FcPatternCreate();
     const char* name = gdi::face_family_name(family);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        int index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (library && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FT_New_Face(library, reinterpret_cast<const char*>(file), index, &ft_face) != 0)
-            ft_face = nullptr;
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+    std::string file = gdi::face_file(family, bold, italic);
+    if (library && !file.empty() && FT_New_Face(library, file.c_str(), 0, &ft_face) != 0) ft_face = nullptr;
     // Without a font file cairo's own default face stands in; the text is
     // still real text in the PDF.
     cairo_font_face_t* face = ft_face ? cairo().ft_font_face_create_for_ft_face(ft_face, 0)
