@@ -80,7 +80,8 @@ struct Node {
     std::string shortcut;     // "Alt+T" for a control whose label has &T
     std::string accelerator;  // a menu item's "Ctrl+X"
     uint32_t states = 0;
-    std::optional<NodeId> labelled_by;
+    std::optional<NodeId> labelled_by;  // the label that names a control
+    std::optional<NodeId> label_for;    // a label: the control it names
 };
 
 NodeId application();

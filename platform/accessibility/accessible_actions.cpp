@@ -30,10 +30,23 @@ void post_click_centre(HWND hwnd)
     post_click(hwnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2, false);
 }
 
+// A combo box's item chosen as from its dropped list: the selection moves
+// and the dialog hears CBN_SELCHANGE, as it does when a person picks it.
+bool choose_combo_item(const NodeId& item)
+{
+    if (SendMessage(item.hwnd, CB_SETCURSEL, static_cast<WPARAM>(item.index), 0) != item.index) return false;
+    HWND parent = container_of(item.hwnd);
+    if (parent)
+        PostMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetWindowWord(item.hwnd, GWW_ID)),
+                    MAKELONG(item.hwnd, CBN_SELCHANGE));
+    return true;
+}
+
 bool click_list_item(const NodeId& item, bool twice)
 {
     if (item.kind != NodeId::Kind::list_item || item.index < 0 || item.index >= list_count(item.hwnd)) return false;
     if (!is_really_enabled(item.hwnd)) return false;
+    if (is_combo(item.hwnd)) return choose_combo_item(item);
     // Scrolled into sight first, as a person scrolls before clicking.
     SendMessage(item.hwnd, LB_SETTOPINDEX, static_cast<WPARAM>(item.index), 0);
     RECT r{};

@@ -24,6 +24,7 @@ const char* event_name(Event::Kind kind)
     case Event::Kind::text_changed: return "text-changed";
     case Event::Kind::caret_moved: return "caret-moved";
     case Event::Kind::selection_changed: return "selection-changed";
+    case Event::Kind::description_changed: return "description-changed";
     }
     return "unknown";
 }
@@ -75,6 +76,7 @@ public:
             return;
         case WM_DESTROY:
             m_seen.erase(hwnd);
+            m_pictures.erase(hwnd);
             if (m_active == hwnd) m_active = 0;
             tell(Event::Kind::destroyed, window_node(hwnd));
             return;
@@ -87,6 +89,9 @@ public:
             if (GetActiveWindow() == top_level_of(hwnd)) tell_active(top_level_of(hwnd));
             look_again(hwnd);
             tell(Event::Kind::focus, window_node(hwnd));
+            return;
+        case WM_PAINT:
+            if (painted_by_program(hwnd)) look_at_picture(hwnd);
             return;
         default: break;
         }
@@ -192,8 +197,26 @@ private:
         }
     }
 
+    // A painted window repaints when what it shows changed: its account of
+    // itself is asked again then, and told if it says something new.
+    void look_at_picture(HWND hwnd)
+    {
+        std::string now = client_description(hwnd);
+        auto found = m_pictures.find(hwnd);
+        if (found == m_pictures.end()) {
+            m_pictures.emplace(hwnd, now);
+            return;
+        }
+        if (found->second == now) return;
+        found->second = now;
+        NodeId id = window_node(hwnd);
+        id.kind = NodeId::Kind::client_area;
+        tell(Event::Kind::description_changed, id);
+    }
+
     EventSink* m_sink;
     bool m_busy = false;
+    std::map<HWND, std::string> m_pictures;
     HWND m_active = 0;
     std::map<HWND, Seen> m_seen;
 };

@@ -1,7 +1,8 @@
 // The changes a screen reader is told of, found by watching the messages
 // that the window procedures handle: focus, activation, windows made and
 // destroyed, a state (checked, enabled, shown, default) that changed, an
-// edit's text or caret, a list's selection.
+// edit's text or caret, a list's selection, what a painted window shows
+// (description_changed, on its client area's object, told as it repaints).
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ namespace accessibility {
 
 struct Event {
     enum class Kind { created, destroyed, activated, focus, state_changed, name_changed, text_changed, caret_moved,
-                      selection_changed };
+                      selection_changed, description_changed };
     Kind kind = Kind::created;
     NodeId node;
     uint32_t state = 0;  // state_changed: the one state (a State bit) that changed

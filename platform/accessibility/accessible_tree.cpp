@@ -81,16 +81,9 @@ std::vector<HWND> shown_top_levels()
 {
     std::vector<HWND> tops;
     for (HWND hwnd : user::top_levels())
-        if (window_class(hwnd) != "#32768") tops.push_back(hwnd);
+        if (window_class(hwnd) != "#32768" && window_class(hwnd) != "combo_drop") tops.push_back(hwnd);
     std::sort(tops.begin(), tops.end());
     return tops;
-}
-
-// A window that the program paints itself (not a dialog, no controls of
-// the platform): its client area is a picture.
-bool painted_by_program(HWND hwnd)
-{
-    return !is_child(hwnd) && window_class(hwnd) != "#32770" && !GetWindow(hwnd, GW_CHILD);
 }
 
 // A menu item's text split into its name (no '&') and accelerator text.
@@ -197,10 +190,13 @@ std::vector<NodeId> children_of(const NodeId& id)
         HWND hwnd = id.hwnd;
         if (!is_child(hwnd) && GetMenu(hwnd)) out.push_back(part(NodeId::Kind::menu_bar, hwnd));
         if (painted_by_program(hwnd)) out.push_back(part(NodeId::Kind::client_area, hwnd));
-        if (is_list(hwnd))
-            for (int i = 0, n = list_count(hwnd); i < n; ++i) out.push_back(part(NodeId::Kind::list_item, hwnd, 0, i));
+        bool combo = is_combo(hwnd);
+        // A combo box's own list is its items; its edit, if it has one,
+        // stays a child of its own.
         for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            out.push_back(window_node(child));
+            if (!combo || window_class(child) == "edit") out.push_back(window_node(child));
+        if (is_list(hwnd) || combo)
+            for (int i = 0, n = list_count(hwnd); i < n; ++i) out.push_back(part(NodeId::Kind::list_item, hwnd, 0, i));
         break;
     }
     case NodeId::Kind::menu_bar:

@@ -36,17 +36,18 @@ bool is_modal(HWND top)
     return owner && !IsWindowEnabled(owner) && IsWindowEnabled(top);
 }
 
-// A message box: a dialog of push buttons and statics, only one of which
-// has words: those words are what it says.
+// A message box: a dialog of one static, with words and drawn as they
+// stand (no mnemonic), and push buttons; its words are what it says. The
+// program's own dialogs have more statics (a label per field, an empty
+// frame for a picture) or other controls.
 HWND message_text(HWND dialog)
 {
     HWND words = 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         std::string cls = window_class(child);
         if (cls == "button" && is_push_button(button_kind(child))) continue;
-        if (cls != "static") return 0;
-        if (is_graphic_static(child) || window_text(child).empty()) continue;
-        if (words) return 0;
+        if (cls != "static" || words || is_graphic_static(child) || window_text(child).empty()) return 0;
+        if (!(style_of(child) & SS_NOPREFIX)) return 0;
         words = child;
     }
     return words;
@@ -123,19 +124,22 @@ bool is_really_enabled(HWND hwnd)
 }
 
 bool is_list(HWND hwnd) { return window_class(hwnd) == "listbox"; }
+bool is_combo(HWND hwnd) { return window_class(hwnd) == "combobox"; }
 
 int list_count(HWND hwnd)
 {
-    LRESULT count = SendMessage(hwnd, LB_GETCOUNT, 0, 0);
+    LRESULT count = SendMessage(hwnd, is_combo(hwnd) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
     return count > 0 ? static_cast<int>(count) : 0;
 }
 
 std::string list_item_text(HWND hwnd, int index)
 {
-    LRESULT length = SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    bool combo = is_combo(hwnd);
+    LRESULT length = SendMessage(hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length <= 0) return {};
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessage(hwnd, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(text.data()));
     text.resize(std::strlen(text.c_str()));
     // Tab stops lay out columns; read aloud, a blank parts them. Blanks
     // that only align the numbers are not read.
@@ -148,6 +152,7 @@ std::string list_item_text(HWND hwnd, int index)
 
 bool list_item_selected(HWND hwnd, int index)
 {
+    if (is_combo(hwnd)) return SendMessage(hwnd, CB_GETCURSEL, 0, 0) == index;
     if (style_of(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
         return SendMessage(hwnd, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
     return SendMessage(hwnd, LB_GETCURSEL, 0, 0) == index;
@@ -164,6 +169,24 @@ HWND label_of(HWND control)
         else if (cls != "static") label = 0;  // a label names only what follows it directly
     }
     return label;
+}
+
+HWND labelled_control_of(HWND label)
+{
+    if (window_class(label) != "static" || is_graphic_static(label) || window_text(label).empty()) return 0;
+    HWND parent = container_of(label);
+    if (!parent) return 0;
+    for (HWND next = GetWindow(label, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
+        std::string cls = window_class(next);
+        if (cls == "static") continue;
+        return wants_label(cls) && label_of(next) == label ? next : 0;
+    }
+    return 0;
+}
+
+bool painted_by_program(HWND hwnd)
+{
+    return !is_child(hwnd) && window_class(hwnd) != "#32770" && !GetWindow(hwnd, GW_CHILD);
 }
 
 std::string client_description(HWND hwnd)
@@ -217,6 +240,7 @@ Node describe_window(HWND hwnd)
     } else if (cls == "static") {
         node.role = is_graphic_static(hwnd) ? Role::filler : Role::label;
         if (style & SS_NOPREFIX) name = text;
+        if (HWND control = labelled_control_of(hwnd)) node.label_for = window_node(control);
     } else if (cls == "edit") {
         node.role = style & ES_PASSWORD ? Role::password_text : Role::text;
         node.states |= focusable | single_line | (style & ES_READONLY ? read_only : editable);
@@ -235,7 +259,9 @@ Node describe_window(HWND hwnd)
     if (!usable) node.states &= ~focusable;
 
     if (!top && wants_label(cls)) {
-        if (HWND label = label_of(hwnd)) {
+        // A combo box's edit is named as the combo box is.
+        HWND named = is_combo(container_of(hwnd)) ? container_of(hwnd) : hwnd;
+        if (HWND label = label_of(named)) {
             std::string label_text = window_text(label);
             name = without_mnemonic(label_text);
             node.shortcut = shortcut_for(label_text);

@@ -19,6 +19,8 @@ HWND top_level_of(HWND hwnd);
 bool is_really_enabled(HWND hwnd);  // itself and every parent
 
 bool is_list(HWND hwnd);
+bool is_combo(HWND hwnd);
+// A list box's or a combo box's items, through LB_* or CB_* messages.
 int list_count(HWND hwnd);
 std::string list_item_text(HWND hwnd, int index);
 bool list_item_selected(HWND hwnd, int index);
@@ -26,6 +28,11 @@ bool list_item_selected(HWND hwnd, int index);
 // The static text that names a control without a text of its own: the
 // nearest one before it in the dialog's order, as a person reads a form.
 HWND label_of(HWND control);
+// The control that a label names: the other half of label_of.
+HWND labelled_control_of(HWND label);
+// A window that the program paints itself (not a dialog, no controls of
+// the platform): its client area is a picture.
+bool painted_by_program(HWND hwnd);
 // A message box's words, or a painted window's own account of itself.
 std::string client_description(HWND hwnd);
 

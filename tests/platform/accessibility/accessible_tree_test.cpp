@@ -148,6 +148,12 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
             EXPECT_NE(opened.find("created dialog \"Run Test\""), std::string::npos) << opened;
             EXPECT_NE(opened.find("activated dialog \"Run Test\""), std::string::npos) << opened;
             EXPECT_NE(opened.find("focus list \"Sides of die:\""), std::string::npos) << opened;
+            // What is read with the list: its selected item.
+            std::vector<NodeId> items = children_of(node_of(ID_SIDES_LIST));
+            auto chosen = std::find_if(items.begin(), items.end(),
+                                       [](const NodeId& i) { return describe(i).states & selected; });
+            ASSERT_NE(chosen, items.end());
+            EXPECT_EQ(describe(*chosen).name, "6");
             headless::key(VK_DOWN);
         },
         [] {
@@ -157,6 +163,11 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
         [] {
             std::string moved = recorder.take();
             EXPECT_NE(moved.find("focus text \"Times:\""), std::string::npos) << moved;
+            auto text = text_of(node_of(ID_TIMES_EDIT));
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text, "100");
+            EXPECT_EQ(text->selection_start, 0) << "focused by its mnemonic, the edit's text is all selected";
+            EXPECT_EQ(text->selection_end, 3);
             headless::type("7");
         },
         [] {
@@ -213,18 +224,64 @@ TEST_F(AccessibleTree, ActionsDoWhatAClickDoes)
 
 TEST_F(AccessibleTree, AMessageBoxSaysItsTextAsItsDescription)
 {
-    run({[] {
-        headless::when_idle([] {
-            HWND box = headless::find_top_level("File Open");
-            ASSERT_NE(box, 0);
-            Node node = describe(window_node(box));
-            EXPECT_EQ(node.role, Role::dialog);
-            EXPECT_EQ(node.description, "File is not a results file");
-            EXPECT_TRUE(node.states & modal);
+    struct Case {
+        const char* text;
+        UINT style;
+    } cases[] = {
+        {"File is not a results file", MB_OK | MB_ICONEXCLAMATION},
+        {"Save the results first?", MB_YESNOCANCEL | MB_ICONQUESTION},
+        {"Line one\nLine two", MB_OKCANCEL},
+        {"R&D stays as it is written", MB_OK | MB_ICONSTOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fresh_start();
+        static const Case* current;
+        current = &c;
+        run({[] {
+            headless::when_idle([] {
+                HWND box = headless::find_top_level("File Open");
+                ASSERT_NE(box, 0);
+                Node node = describe(window_node(box));
+                EXPECT_EQ(node.role, Role::dialog);
+                EXPECT_EQ(node.description, current->text);
+                EXPECT_TRUE(node.states & modal);
+                headless::key(VK_RETURN);
+            });
+            MessageBox(main_window(), current->text, "File Open", current->style);
+        }});
+    }
+}
+
+TEST_F(AccessibleTree, OnlyAMessageBoxHasADescription)
+{
+    static auto description_of = [](const char* title) {
+        HWND dialog = headless::find_top_level(title);
+        EXPECT_NE(dialog, 0) << title;
+        return dialog ? describe(window_node(dialog)).description : std::string("(none)");
+    };
+    run({
+        [] { PostMessage(main_window(), WM_COMMAND, CMD_ABOUT, 0); },
+        [] {
+            EXPECT_EQ(description_of("Help About"), "") << "one line of words and an empty picture frame";
             headless::key(VK_RETURN);
-        });
-        MessageBox(main_window(), "File is not a results file", "File Open", MB_OK | MB_ICONEXCLAMATION);
-    }});
+        },
+        [] { headless::key('R', display::MOD_ALT); },
+        [] {
+            EXPECT_EQ(description_of("Run Test"), "");
+            headless::key(VK_RETURN);  // results to save, for Save as below
+        },
+        [] { PostMessage(main_window(), WM_COMMAND, CMD_OPEN, 0); },
+        [] {
+            EXPECT_EQ(description_of("File Open"), "");
+            headless::key(VK_ESCAPE);
+        },
+        [] { PostMessage(main_window(), WM_COMMAND, CMD_SAVE_AS, 0); },
+        [] {
+            EXPECT_EQ(description_of("File Save as"), "");
+            headless::key(VK_ESCAPE);
+        },
+    });
 }
 
 TEST_F(AccessibleTree, TheHistogramToldInWords)
@@ -235,6 +292,9 @@ TEST_F(AccessibleTree, TheHistogramToldInWords)
         ADD_FAILURE() << "the main window has no picture";
         return Node{};
     };
+    static Recorder recorder;
+    recorder.lines.clear();
+    follow(&recorder);
     run({
         [] {
             EXPECT_EQ(picture().description, "No test yet: choose Run test to throw the dice");
@@ -242,6 +302,9 @@ TEST_F(AccessibleTree, TheHistogramToldInWords)
         },
         [] { headless::key(VK_RETURN); },
         [] {
+            std::string told = recorder.take();
+            EXPECT_NE(told.find("description-changed image \"\""), std::string::npos)
+                << "the picture repainted with new words\n" << told;
             // Two six-sided dice, 100 rolls: the counts are the program's own.
             int most = 0, least = 0;
             for (int i = 1; i < 11; ++i) {
