@@ -196,6 +196,9 @@ public:
             break;
         }
         case Event::Kind::name_changed: lib().g_object_notify(G_OBJECT(object_for(e.node)), "accessible-name"); break;
+        case Event::Kind::description_changed:
+            lib().g_object_notify(G_OBJECT(object_for(e.node)), "accessible-description");
+            break;
         case Event::Kind::text_changed: text_changed(e); break;
         case Event::Kind::caret_moved: {
             auto text = text_of(e.node);

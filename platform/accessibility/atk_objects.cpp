@@ -109,6 +109,12 @@ AtkRelationSet* object_relations(AtkObject* object)
         lib().atk_relation_set_add(set, relation);
         lib().g_object_unref(relation);
     }
+    if (node.label_for) {
+        AtkObject* targets[] = {object_for(*node.label_for)};
+        AtkRelation* relation = lib().atk_relation_new(targets, 1, ATK_RELATION_LABEL_FOR);
+        lib().atk_relation_set_add(set, relation);
+        lib().g_object_unref(relation);
+    }
     std::vector<NodeId> group = group_of(id);
     if (!group.empty()) {
         std::vector<AtkObject*> targets;
@@ -470,7 +476,8 @@ Kind kind_for(const NodeId& id)
     case Role::list_item: return Kind::actionable;
     case Role::text:
     case Role::password_text: return Kind::text;
-    case Role::list: return Kind::list;
+    case Role::list:
+    case Role::combo_box: return Kind::list;
     default: return Kind::plain;
     }
 }
