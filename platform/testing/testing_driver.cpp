@@ -7,6 +7,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/dos_handles.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/printers/printer_driver.h"
 #include "platform/printers/test_printer.h"
 #include "platform/testing.h"
 #include "platform/user/caret.h"
@@ -72,6 +73,7 @@ void reset(int width, int height) {
     if (display::has_backend()) user::reset_all();
     display::set_backend(display::make_headless_backend(width, height));
     user::reset_all();
+    printers::install_driver();
     // The caret blinks only when a test moves its clock on, so that what a
     // test sees does not hang on how fast it runs.
     user::set_caret_clock(0);

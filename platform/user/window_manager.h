@@ -12,7 +12,7 @@
 #include "platform/display/backend.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/handle_table.h"
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 
