@@ -73,7 +73,7 @@ protected:
 TEST_F(AccessibleTree, RunTestDialogAsAScreenReaderReadsIt)
 {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             EXPECT_EQ(tree_of(run_test_dialog()),
                       "dialog \"Run Test\" [enabled visible showing modal active]\n"
@@ -101,7 +101,7 @@ TEST_F(AccessibleTree, RunTestDialogAsAScreenReaderReadsIt)
             auto text = text_of(node_of(ID_TIMES_EDIT));
             ASSERT_TRUE(text);
             EXPECT_EQ(text->text, "100");
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
     });
 }
@@ -142,36 +142,36 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
     recorder.lines.clear();
     follow(&recorder);
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             std::string opened = recorder.take();
             EXPECT_NE(opened.find("created dialog \"Run Test\""), std::string::npos) << opened;
             EXPECT_NE(opened.find("activated dialog \"Run Test\""), std::string::npos) << opened;
             EXPECT_NE(opened.find("focus list \"Sides of die:\""), std::string::npos) << opened;
-            headless::key(VK_DOWN);
+            test_driver::key(VK_DOWN);
         },
         [] {
             EXPECT_EQ(recorder.take(), "selection-changed list \"Sides of die:\"\n");
-            headless::key('T', display::MOD_ALT);
+            test_driver::key('T', display::MOD_ALT);
         },
         [] {
             std::string moved = recorder.take();
             EXPECT_NE(moved.find("focus text \"Times:\""), std::string::npos) << moved;
-            headless::type("7");
+            test_driver::type("7");
         },
         [] {
             std::string typed = recorder.take();
             EXPECT_NE(typed.find("text-changed text \"Times:\""), std::string::npos) << typed;
             EXPECT_NE(typed.find("state-changed push button \"OK\" -enabled"), std::string::npos)
                 << "7 rolls are too few: OK greys\n" << typed;
-            headless::key(VK_TAB);
+            test_driver::key(VK_TAB);
         },
         [] {
             std::string moved = recorder.take();
             EXPECT_NE(moved.find("focus push button \"Cancel\""), std::string::npos) << moved;
             EXPECT_NE(moved.find("state-changed push button \"Cancel\" +default"), std::string::npos) << moved;
             EXPECT_NE(moved.find("state-changed push button \"OK\" -default"), std::string::npos) << moved;
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
         [] {
             std::string closed = recorder.take();
@@ -184,7 +184,7 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
 TEST_F(AccessibleTree, ActionsDoWhatAClickDoes)
 {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             EXPECT_EQ(actions_of(node_of(ID_DICE_THREE)), std::vector<std::string>{"toggle"});
             EXPECT_TRUE(do_action(node_of(ID_DICE_THREE), 0));
@@ -214,14 +214,14 @@ TEST_F(AccessibleTree, ActionsDoWhatAClickDoes)
 TEST_F(AccessibleTree, AMessageBoxSaysItsTextAsItsDescription)
 {
     run({[] {
-        headless::when_idle([] {
-            HWND box = headless::find_top_level("File Open");
+        test_driver::when_idle([] {
+            HWND box = test_driver::find_top_level("File Open");
             ASSERT_NE(box, 0);
             Node node = describe(window_node(box));
             EXPECT_EQ(node.role, Role::dialog);
             EXPECT_EQ(node.description, "File is not a results file");
             EXPECT_TRUE(node.states & modal);
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         });
         MessageBox(main_window(), "File is not a results file", "File Open", MB_OK | MB_ICONEXCLAMATION);
     }});
@@ -238,9 +238,9 @@ TEST_F(AccessibleTree, TheHistogramToldInWords)
     run({
         [] {
             EXPECT_EQ(picture().description, "No test yet: choose Run test to throw the dice");
-            headless::key('R', display::MOD_ALT);
+            test_driver::key('R', display::MOD_ALT);
         },
-        [] { headless::key(VK_RETURN); },
+        [] { test_driver::key(VK_RETURN); },
         [] {
             // Two six-sided dice, 100 rolls: the counts are the program's own.
             int most = 0, least = 0;

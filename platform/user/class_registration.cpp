@@ -1,5 +1,5 @@
-// Window classes: RegisterClass and the platform's system classes. Class
-// names compare without regard to case, as on Windows.
+// Class registration: RegisterClass, the class records and the platform's
+// system classes. Class names compare without regard to case, as on Windows.
 #include <algorithm>
 
 #include "platform/kernel/journal.h"
