@@ -3,7 +3,7 @@
 // created (-1) counts as a cancel: g_filedb still names an earlier file.
 #include "app/file_commands.h"
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 #include "app/results_file.h"
 #include "dialog_library/file_object.h"

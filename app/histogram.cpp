@@ -2,7 +2,7 @@
 // sum across the whole client area, scaled so the largest count reaches the
 // top. Widths and heights stay in single precision, as the bars' edges
 // depend on those rounded values.
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 
 namespace {

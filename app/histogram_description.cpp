@@ -1,7 +1,7 @@
 // The histogram told in words, for those who cannot see the bars: the
 // settings, the range of the sums, the two sums that came up most often and
 // the one that came up least.
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 
 UINT histogram_description_message()

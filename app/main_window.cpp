@@ -4,9 +4,9 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/file_commands.h"
-#include "app/run_test.h"
+#include "app/run_test_dialog.h"
 #include "resources/vorle_ids.h"
 #include "window_classes/window_classes.h"
 

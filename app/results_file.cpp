@@ -4,7 +4,7 @@
 // counts only when every byte went out.
 #include "app/results_file.h"
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "dialog_library/file_object.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "platform/display/backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 #include "resources/vorle_ids.h"
 
@@ -20,9 +20,9 @@ namespace {
 // Runs the program with `work` as its first idle step, then closes it.
 void with_program(std::function<void(HWND)> work)
 {
-    headless::reset();
-    headless::when_idle([work] {
-        HWND hwnd = headless::find_top_level("Pellix example");
+    test_driver::reset();
+    test_driver::when_idle([work] {
+        HWND hwnd = test_driver::find_top_level("Pellix example");
         work(hwnd);
         SendMessage(hwnd, WM_CLOSE, 0, 0);
     });
@@ -33,7 +33,7 @@ void with_program(std::function<void(HWND)> work)
 // Sends the menu command; `inside` runs once the dialog waits for input.
 void run_command(HWND hwnd, WPARAM command, std::function<void()> inside)
 {
-    headless::when_idle(std::move(inside));
+    test_driver::when_idle(std::move(inside));
     SendMessage(hwnd, WM_COMMAND, command, 0);
 }
 
@@ -50,7 +50,7 @@ void BM_RunTestOkToHistogram(benchmark::State& state)
             auto pressed = std::chrono::steady_clock::now();
             run_command(hwnd, CMD_RUN_TEST, [&pressed] {
                 pressed = std::chrono::steady_clock::now();
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             });
             auto painted = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(painted - pressed).count());
@@ -67,7 +67,7 @@ BENCHMARK(BM_RunTestOkToHistogram)
 struct Memory {
     double heap_bytes;      // malloc's bytes in use
     double resident_bytes;  // the process's resident set
-    headless::Counts handles;
+    test_driver::Counts handles;
 };
 
 Memory measure()
@@ -80,7 +80,7 @@ Memory measure()
         std::fclose(statm);
     }
     m.resident_bytes = static_cast<double>(pages_resident) * 4096.0;
-    m.handles = headless::counts();
+    m.handles = test_driver::counts();
     return m;
 }
 
@@ -96,7 +96,7 @@ void BM_ThousandDialogsMemory(benchmark::State& state)
     for (auto _ : state) {
         Memory after_one{}, after_all{};
         with_program([&](HWND hwnd) {
-            auto close = [close_key] { headless::key(close_key); };
+            auto close = [close_key] { test_driver::key(close_key); };
             run_command(hwnd, command, close);
             after_one = measure();
             for (int i = 1; i < 1000; ++i) run_command(hwnd, command, close);

@@ -13,7 +13,7 @@
 #include "bench/paired_timing.h"
 #include "bench/private_screen.h"
 #include "platform/display/backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -120,7 +120,7 @@ void BM_DialogShowWindowToFirstFrame(benchmark::State& state) {
     timing.report(state);
     DestroyWindow(owner);
     UnregisterClass("show_bench_owner", 1);
-    headless::reset();  // SDL lets go of the server before the server goes
+    test_driver::reset();  // SDL lets go of the server before the server goes
 }
 BENCHMARK(BM_DialogShowWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

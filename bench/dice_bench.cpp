@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "bench/paired_timing.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -107,12 +107,12 @@ void BM_StartupToFirstFrame(benchmark::State& state)
 {
     static char no_arguments[] = "";
     for (auto _ : state) {
-        headless::reset();
+        test_driver::reset();
         auto start = std::chrono::steady_clock::now();
         auto first_frame = start;
-        headless::when_idle([&first_frame] {
+        test_driver::when_idle([&first_frame] {
             first_frame = std::chrono::steady_clock::now();
-            SendMessage(headless::find_top_level("Pellix example"), WM_CLOSE, 0, 0);
+            SendMessage(test_driver::find_top_level("Pellix example"), WM_CLOSE, 0, 0);
         });
         benchmark::DoNotOptimize(WinMain(1, 0, no_arguments, SW_SHOWNORMAL));
         state.SetIterationTime(std::chrono::duration<double>(first_frame - start).count());

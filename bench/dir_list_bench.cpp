@@ -31,7 +31,7 @@
 
 #include "bench/paired_timing.h"
 #include "platform/kernel/dos_directory.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 #include "tests/support/platform_fixture.h"
 
@@ -130,7 +130,7 @@ int readdir_stat_and_sort(const std::string& path) {
 class OpenDialogLists {
 public:
     explicit OpenDialogLists(const std::string& where) {
-        headless::reset();
+        test_driver::reset();
         if (chdir(where.c_str()) != 0) return;
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
@@ -142,7 +142,7 @@ public:
             CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY | WS_VSCROLL, 0, 0, 100, 200, dialog,
                          static_cast<HMENU>(id), 1, nullptr);
     }
-    ~OpenDialogLists() { headless::reset(); }
+    ~OpenDialogLists() { test_driver::reset(); }
 
     void list_files() {
         char spec[96] = "*.vrl";

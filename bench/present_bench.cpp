@@ -9,12 +9,12 @@
 #include <chrono>
 #include <cwchar>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 #include "bench/paired_timing.h"
 #include "bench/private_screen.h"
 #include "platform/display/backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16.h"
 #include "window_classes/window_classes.h"
@@ -147,7 +147,7 @@ void BM_ResizeMaximiseToPresented(benchmark::State& state) {
     }
     DestroyWindow(hwnd);
     UnregisterClass("resize_bench", 1);
-    headless::reset();  // SDL lets go of the server before the server goes
+    test_driver::reset();  // SDL lets go of the server before the server goes
 }
 BENCHMARK(BM_ResizeMaximiseToPresented)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
@@ -207,7 +207,7 @@ void BM_Repaint77BarsPresented_1920x1060(benchmark::State& state) {
     state.counters["surface_pixels"] = static_cast<double>(width) * height;
     g_results_state = RESULTS_NONE;
     DestroyWindow(hwnd);
-    headless::reset();
+    test_driver::reset();
 }
 BENCHMARK(BM_Repaint77BarsPresented_1920x1060)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -22,7 +22,7 @@
 
 #include "bench/paired_timing.h"
 #include "platform/gdi/font_engine.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -64,14 +64,14 @@ void reset_peak() {
 class Job {
 public:
     Job() {
-        headless::reset();
+        test_driver::reset();
         m_home = fs::current_path();
         m_dir = fs::temp_directory_path() / ("pellix-print-bench-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
         fs::current_path(m_dir);
         hdc = CreateDC("PDF", "PDF file", "FILE:", nullptr);
         // The job asks for its file as it starts: Enter takes the name offered.
-        headless::when_idle([] { headless::key(VK_RETURN); });
+        test_driver::when_idle([] { test_driver::key(VK_RETURN); });
         Escape(hdc, STARTDOC, 5, "Bench", nullptr);
         surface = cairo_pdf_surface_create((m_dir / "floor.pdf").c_str(), 612, 792);
         cr = cairo_create(surface);

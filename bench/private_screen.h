@@ -23,7 +23,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "tests/support/counting_backend.h"
 
@@ -100,7 +100,7 @@ inline CountingBackend* sdl_backend_open(int width = 1920, int height = 1080) {
     auto& screen = current_screen();
     if (open && screen && screen->is(width, height) && display::has_backend() && &display::backend() == open)
         return open;
-    headless::reset();  // no windows of other benchmarks left, and SDL closed before its server goes
+    test_driver::reset();  // no windows of other benchmarks left, and SDL closed before its server goes
     open = nullptr;
     if (!screen || !screen->is(width, height)) {
         screen.reset();

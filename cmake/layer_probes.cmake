@@ -2,15 +2,19 @@
 # compiled with the include path of a target. Those that reach upwards must
 # fail for want of that header; the allowed ones must build, so that a
 # failing probe cannot pass for some other reason.
-function(pellix_layer_probe name target header expect)
+function(pellix_probe_target name target text)
   set(source ${CMAKE_BINARY_DIR}/layer_probes/${name}.cpp)
-  file(WRITE ${source} "#include ${header}\n")
+  file(WRITE ${source} "${text}")
   add_library(probe_${name} OBJECT EXCLUDE_FROM_ALL ${source})
   target_include_directories(probe_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
   add_test(NAME Layers.${name}
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target probe_${name})
   # The probes build in this build tree: one at a time.
   set_tests_properties(Layers.${name} PROPERTIES RESOURCE_LOCK layer_probes)
+endfunction()
+
+function(pellix_layer_probe name target header expect)
+  pellix_probe_target(${name} ${target} "#include ${header}\n")
   if(expect STREQUAL "refused")
     string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" path ${header})
     string(REPLACE "." "\\." path ${path})
@@ -34,3 +38,68 @@ pellix_layer_probe(ApplicationSeesWin16 vorle_app "\"platform/win16.h\"" builds)
 foreach(part types kernel gdi user keyboard commdlg)
   pellix_layer_probe(ApplicationSeesWin16_${part} vorle_app "\"platform/win16/${part}.h\"" builds)
 endforeach()
+
+# The API by module. A module sees types.h, its own part of the API and the
+# parts of the modules below it; the umbrella header is the program's only.
+foreach(module kernel gdi display user keyboard printers commdlg accessibility)
+  pellix_layer_probe(${module}CannotSeeTheWholeApi pellix_${module} "\"platform/win16.h\"" refused)
+endforeach()
+# pellix_api_probes(<module> <part>...): <module> is refused those parts.
+function(pellix_api_probes module)
+  foreach(part ${ARGN})
+    pellix_layer_probe(${module}CannotSeeApi_${part} pellix_${module} "\"platform/win16/${part}.h\"" refused)
+  endforeach()
+endfunction()
+pellix_api_probes(kernel gdi user keyboard commdlg)
+pellix_api_probes(gdi user keyboard commdlg)
+pellix_api_probes(display kernel user keyboard commdlg)
+pellix_api_probes(user keyboard commdlg)
+pellix_api_probes(keyboard kernel gdi user commdlg)
+pellix_api_probes(printers keyboard commdlg)
+pellix_api_probes(accessibility keyboard commdlg)
+pellix_layer_probe(KernelCannotSeeUser pellix_kernel "\"platform/user/window_manager.h\"" refused)
+pellix_layer_probe(KernelCannotSeePrinters pellix_kernel "\"platform/printers/printer_list.h\"" refused)
+pellix_layer_probe(GdiCannotSeeDisplay pellix_gdi "\"platform/display/backend.h\"" refused)
+pellix_layer_probe(GdiCannotSeePrinters pellix_gdi "\"platform/printers/printer_driver.h\"" refused)
+pellix_layer_probe(DisplayCannotSeeUser pellix_display "\"platform/user/window_manager.h\"" refused)
+pellix_layer_probe(UserCannotSeeCommdlg pellix_user "\"platform/commdlg/common_dialog.h\"" refused)
+pellix_layer_probe(PrintersCannotSeeCommdlg pellix_printers "\"platform/commdlg/common_dialog.h\"" refused)
+pellix_layer_probe(UserSeesWin16Gdi pellix_user "\"platform/win16/gdi.h\"" builds)
+pellix_layer_probe(UserSeesWin16Kernel pellix_user "\"platform/win16/kernel.h\"" builds)
+pellix_layer_probe(GdiSeesWin16Kernel pellix_gdi "\"platform/win16/kernel.h\"" builds)
+pellix_layer_probe(DisplaySeesVirtualKeys pellix_display "\"platform/win16/virtual_keys.h\"" builds)
+pellix_layer_probe(CommdlgSeesWin16User pellix_commdlg "\"platform/win16/user.h\"" builds)
+pellix_layer_probe(PrintersSeesGdiDriver pellix_printers "\"platform/gdi/printer_driver.h\"" builds)
+
+# Calls: a module's source calling upwards, with every header it may
+# include, does not compile, for want of the declaration.
+# pellix_call_probe(<name> <target> <expect> <function> <headers> <call>)
+function(pellix_call_probe name target expect function headers call)
+  set(text "")
+  foreach(header ${headers})
+    string(APPEND text "#include \"${header}\"\n")
+  endforeach()
+  string(APPEND text "void probe() { ${call}; }\n")
+  pellix_probe_target(${name} ${target} "${text}")
+  if(expect STREQUAL "refused")
+    set_tests_properties(Layers.${name} PROPERTIES
+      PASS_REGULAR_EXPRESSION "[^ ]*${function}[^ ]* (was not declared|has not been declared)|undeclared identifier '${function}'")
+  endif()
+endfunction()
+pellix_call_probe(KernelCannotCallUser pellix_kernel refused MessageBox
+  "platform/win16/kernel.h" "MessageBox(0, \"\", \"\", 0)")
+pellix_call_probe(KernelCannotCallGdi pellix_kernel refused GetStockObject
+  "platform/win16/kernel.h" "GetStockObject(0)")
+pellix_call_probe(GdiCannotCallUser pellix_gdi refused GetSysColor
+  "platform/win16/gdi.h;platform/win16/kernel.h" "GetSysColor(0)")
+pellix_call_probe(GdiCannotLoadBitmapsOfUser pellix_gdi refused LoadBitmap
+  "platform/win16/gdi.h;platform/win16/kernel.h" "LoadBitmap(0, 0)")
+pellix_call_probe(UserCannotCallCommdlg pellix_user refused PrintDlg
+  "platform/win16/user.h;platform/win16/gdi.h;platform/win16/kernel.h" "PrintDlg(nullptr)")
+pellix_call_probe(UserCannotCallThePrinters pellix_user refused printers
+  "platform/win16/user.h;platform/win16/gdi.h;platform/gdi/printer_driver.h" "printers::install_driver()")
+pellix_call_probe(UserCallsGdiAndKernel pellix_user builds GetStockObject
+  "platform/win16/user.h;platform/win16/gdi.h;platform/win16/kernel.h" "GetStockObject(0); GetTickCount(); MessageBox(0, \"\", \"\", 0)")
+pellix_call_probe(GdiCallsItsPrinterDriver pellix_gdi builds CreateDC
+  "platform/gdi/printer_driver.h" "CreateDC(\"\", \"\", \"\", nullptr)")
+

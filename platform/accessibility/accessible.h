@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win16.h"
+#include "platform/win16/types.h"
 
 namespace accessibility {
 

@@ -6,6 +6,7 @@
 #include "platform/accessibility/accessible.h"
 #include "platform/accessibility/window_facts.h"
 #include "platform/codepages/ansi.h"
+#include "platform/win16/user.h"
 
 namespace accessibility {
 

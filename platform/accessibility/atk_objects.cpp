@@ -10,6 +10,7 @@
 
 #include "platform/accessibility/window_facts.h"
 #include "platform/codepages/ansi.h"
+#include "platform/win16/user.h"
 
 namespace accessibility::atk {
 

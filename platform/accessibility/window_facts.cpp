@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codepages/ansi.h"
+#include "platform/win16/user.h"
 
 namespace accessibility {
 

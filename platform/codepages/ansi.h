@@ -13,6 +13,11 @@ unsigned ansi_to_unicode(unsigned char c);
 // The ANSI byte showing `cp`, or -1 when code page 1252 has none.
 int unicode_to_ansi(unsigned cp);
 
+// Upper and lower case of an ANSI letter; any other byte comes back as it
+// is. KERNEL's lstrcmpi and USER's AnsiUpper and AnsiLower fold case alike.
+unsigned char ansi_upper(unsigned char c);
+unsigned char ansi_lower(unsigned char c);
+
 std::string ansi_to_utf8(std::string_view ansi);
 // Characters that code page 1252 cannot show become '?' unless `drop`.
 std::string utf8_to_ansi(std::string_view utf8, bool drop = false);

@@ -5,7 +5,8 @@
 #include <iterator>
 #include <map>
 
-#include "platform/win16.h"
+#include "platform/win16/commdlg.h"
+#include "platform/win16/user.h"
 
 namespace commdlg {
 

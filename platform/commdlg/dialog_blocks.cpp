@@ -1,6 +1,7 @@
 // DEVMODE and DEVNAMES blocks in and out of PrintDlg. Nothing in a block
 // is trusted: sizes come from GlobalSize, strings are bounded by it.
 #include "platform/commdlg/dialog_blocks.h"
+#include "platform/win16/kernel.h"
 
 #include <cstring>
 #include <string>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/commdlg/print_dlg_state.h"
-#include "platform/win16.h"
+#include "platform/win16/commdlg.h"
 
 namespace commdlg {
 

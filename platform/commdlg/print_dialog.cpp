@@ -8,6 +8,7 @@
 #include "platform/commdlg/commdlg_ids.h"
 #include "platform/commdlg/common_dialog.h"
 #include "platform/commdlg/print_dlg_state.h"
+#include "platform/win16/user.h"
 
 namespace commdlg {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/commdlg/print_dlg_state.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/resources.h"
+#include "platform/win16/user.h"
 
 namespace commdlg {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/printers/page_setup.h"
 #include "platform/printers/printer_list.h"
-#include "platform/win16.h"
+#include "platform/win16/commdlg.h"
 
 namespace commdlg {
 

@@ -20,7 +20,7 @@ std::unique_ptr<Backend>& current() {
 }  // namespace
 
 // Code that runs before any backend was chosen (a test that forgot
-// headless::reset, a call during start-up) gets a headless screen rather
+// test_driver::reset, a call during start-up) gets a headless screen rather
 // than nothing: there is always somewhere for windows to go.
 Backend& backend() {
     if (!current()) current() = make_headless_backend(1024, 768);

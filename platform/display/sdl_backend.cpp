@@ -13,7 +13,7 @@
 
 #include "platform/display/sdl_keys.h"
 #include "platform/display/sdl_x11.h"
-#include "platform/win16.h"
+#include "platform/win16/virtual_keys.h"
 
 namespace display {
 

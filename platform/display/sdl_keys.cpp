@@ -2,7 +2,7 @@
 #include "platform/display/sdl_keys.h"
 
 #include "platform/display/backend.h"
-#include "platform/win16.h"
+#include "platform/win16/virtual_keys.h"
 
 namespace display {
 

@@ -1,10 +1,11 @@
 // Bitmap objects: CreateBitmap, CreateCompatibleBitmap, bitmaps made from
-// surfaces, and icon drawing with an AND mask and an XOR image.
+// surfaces and .bmp files, and icon drawing with an AND mask and an XOR image.
 #include "platform/gdi/bitmaps.h"
 
 #include <memory>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/kernel/journal.h"
 
 namespace gdi {
@@ -46,6 +47,12 @@ void read_bits(Surface& s, int bits_per_pixel, const uint8_t* bits) {
 HBITMAP create_bitmap_from_surface(const Surface& pixels) {
     if (!size_ok(pixels.width(), pixels.height())) return 0;
     return add_bitmap(std::make_shared<Surface>(pixels), 32);
+}
+
+HBITMAP bitmap_from_bmp(const uint8_t* bytes, size_t size) {
+    Surface pixels;
+    if (!decode_bmp(bytes, size, pixels)) return 0;
+    return create_bitmap_from_surface(pixels);
 }
 
 const Surface* bitmap_surface(HBITMAP bitmap) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gdi/surface.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace gdi {
 

@@ -10,7 +10,7 @@
 #include "platform/gdi/drawing_target.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace gdi {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/raster.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace gdi {
 

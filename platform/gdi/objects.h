@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/gdi/surface.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace gdi {
 

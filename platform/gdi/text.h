@@ -5,7 +5,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font_engine.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace gdi {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "platform/kernel/clock.h"
-#include "platform/win16.h"
+#include "platform/win16/kernel.h"
 
 namespace {
 long long g_fixed_seconds = -1;

@@ -17,7 +17,7 @@
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/dos_view.h"
 #include "platform/kernel/journal.h"
-#include "platform/win16.h"
+#include "platform/win16/kernel.h"
 
 using dos::DosError;
 

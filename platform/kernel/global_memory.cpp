@@ -7,7 +7,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/journal.h"
-#include "platform/win16.h"
+#include "platform/win16/kernel.h"
 
 namespace {
 struct Block {

@@ -1,7 +1,7 @@
 // Test access to KERNEL's global memory blocks.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/win16/kernel.h"
 
 namespace global_memory {
 int count();              // blocks allocated and not freed

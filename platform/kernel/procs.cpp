@@ -2,7 +2,7 @@
 // so an instance is the procedure itself. Both calls exist because the
 // program makes them.
 #include "platform/kernel/journal.h"
-#include "platform/win16.h"
+#include "platform/win16/kernel.h"
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) {
     JOURNAL("MakeProcInstance", static_cast<long>(instance));

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "platform/win16.h"
+#include "platform/win16/kernel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/codepages/oem_ansi.h"
-#include "platform/win16.h"
+#include "platform/win16/keyboard.h"
 
 // The plain forms may convert in place (source and destination the same).
 void OemToAnsi(LPCSTR oem, LPSTR ansi) { codepages::oem_to_ansi(oem, ansi, SIZE_MAX); }

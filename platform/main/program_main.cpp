@@ -11,12 +11,14 @@
 #include "platform/display/headless_backend.h"
 #include "platform/gdi/fonts.h"
 #include "platform/kernel/process_start.h"
+#include "platform/printers/printer_driver.h"
 #include "platform/win16.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
 int main(int, char**) {
     kernel::start_process();
+    printers::install_driver();
     std::string error;
     if (!gdi::fonts_available(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace printers {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace printers {
 

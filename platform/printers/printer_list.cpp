@@ -5,7 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/kernel/journal.h"
+#include "platform/gdi/printer_driver.h"
+#include "platform/printers/printer_driver.h"
 #include "platform/printers/cups_printers.h"
 #include "platform/printers/pdf_device.h"
 #include "platform/printers/test_printer.h"
@@ -174,10 +175,14 @@ HDC create_printer_dc(const PrinterInfo& printer, const char* port, const DEVMOD
 
 }  // namespace printers
 
-// Printers only: the display has its DCs from GetDC and BeginPaint.
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data) {
-    JOURNAL("CreateDC");
+namespace {
+
+HDC open_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* mode) {
     printers::PrinterInfo printer;
     if (!printers::find_printer(driver, device, printer)) return 0;
-    return printers::create_printer_dc(printer, output, static_cast<const DEVMODE*>(init_data));
+    return printers::create_printer_dc(printer, output, mode);
 }
+
+}  // namespace
+
+void printers::install_driver() { gdi::install_printer_driver(open_printer_dc); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/printers/page_setup.h"
-#include "platform/win16.h"
+#include "platform/win16/gdi.h"
 
 namespace printers {
 

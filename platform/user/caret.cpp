@@ -8,6 +8,8 @@
 #include "platform/kernel/journal.h"
 #include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/gdi.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

@@ -2,7 +2,7 @@
 // tell it, and how long the queue may wait before it next blinks.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 

@@ -13,6 +13,7 @@
 #include "platform/kernel/journal.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

@@ -1,7 +1,7 @@
 // The clipboard's side of USER: what the window tree tells it.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 

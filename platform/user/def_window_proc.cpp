@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "platform/codepages/ansi.h"
-#include "platform/gdi/brushes.h"
 #include "platform/kernel/journal.h"
 #include "platform/user/window_manager.h"
+#include "platform/user/sys_colors.h"
+#include "platform/win16/gdi.h"
 
 using namespace user;
 
@@ -63,7 +64,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             if (!value) return 0;
             RECT r;
             GetClientRect(hwnd, &r);
-            FillRect(static_cast<HDC>(wparam), &r, gdi::brush_from_class_value(value));
+            FillRect(static_cast<HDC>(wparam), &r, user::brush_from_class_value(value));
             return 1;
         }
         case WM_PAINT: {

@@ -7,6 +7,7 @@
 #include "platform/kernel/journal.h"
 #include "platform/user/dialog_state.h"
 #include "platform/user/menu.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

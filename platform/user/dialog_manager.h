@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/kernel/resources.h"
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 

@@ -13,7 +13,7 @@
 #include "platform/kernel/dos_view.h"
 #include "platform/kernel/journal.h"
 #include "platform/user/window_manager.h"
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace {
 

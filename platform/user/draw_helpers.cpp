@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/brushes.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/sys_colors.h"
 
 using namespace gdi;
 
@@ -18,7 +18,7 @@ namespace {
 int16_t clamp16(int v) { return static_cast<int16_t>(std::max(-32768, std::min(32767, v))); }
 
 bool brush_pixel(HBRUSH brush, uint32_t& pixel) {
-    const Object* o = find_object(brush_from_class_value(brush), ObjectKind::brush);
+    const Object* o = find_object(user::brush_from_class_value(brush), ObjectKind::brush);
     if (!o || o->null_brush) return false;
     pixel = pixel_from_colorref(o->colour);
     return true;

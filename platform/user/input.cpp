@@ -7,6 +7,7 @@
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

@@ -2,6 +2,7 @@
 // whether a pixel's centre lies inside it, outlined in black where an inside
 // pixel touches an outside one (diagonals too); symbols are small pixel maps.
 #include "platform/user/message_box_icons.h"
+#include "platform/win16/gdi.h"
 
 #include <cmath>
 #include <cstring>

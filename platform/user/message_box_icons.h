@@ -2,7 +2,7 @@
 // MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK), 32 x 32 pixels.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 

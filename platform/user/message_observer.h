@@ -3,7 +3,7 @@
 // it returned. With no observer set this costs one test per message.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 

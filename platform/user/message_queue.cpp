@@ -9,6 +9,7 @@
 #include "platform/user/message_observer.h"
 #include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

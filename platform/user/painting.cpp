@@ -3,11 +3,11 @@
 // is shown or uncovered.
 #include <algorithm>
 
-#include "platform/gdi/brushes.h"
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
 #include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
+#include "platform/user/sys_colors.h"
 
 namespace user {
 namespace {

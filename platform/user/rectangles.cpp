@@ -1,7 +1,7 @@
 // USER's rectangle arithmetic. Rectangles are right/bottom exclusive.
 #include <algorithm>
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 void SetRect(RECT* r, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     if (r) *r = RECT{left, top, right, bottom};

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace {
 

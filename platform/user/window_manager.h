@@ -12,7 +12,7 @@
 #include "platform/display/backend.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/handle_table.h"
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 
@@ -226,7 +226,7 @@ std::vector<display::IconImage> icon_other_sizes(HICON icon);
 
 // For tests: everything back to nothing. reset_all() also empties GDI,
 // global memory, the open files and the test printer; it is defined by the
-// test driver (platform/testing/), which sits above every module.
+// test driver (platform/test_driver/), which sits above every module.
 void reset_all();
 void reset_windows();
 void reset_queue();

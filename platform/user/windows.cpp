@@ -10,6 +10,7 @@
 #include "platform/user/caret.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

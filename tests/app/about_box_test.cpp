@@ -64,8 +64,8 @@ protected:
 
     static void open_about()
     {
-        headless::key('H', display::MOD_ALT);
-        headless::key('A');
+        test_driver::key('H', display::MOD_ALT);
+        test_driver::key('A');
     }
 
     static void repaint_dialog(BOOL erase)
@@ -93,7 +93,7 @@ protected:
         int checked = 0, black = 0, wrong = 0;
         for (int y = 0; y < client.bottom; ++y) {
             for (int x = 0; x < client.right; ++x) {
-                COLORREF shown = headless::pixel(frame(), x, y);
+                COLORREF shown = test_driver::pixel(frame(), x, y);
                 if (!palette.count(shown) && wrong++ < 5) ADD_FAILURE() << "colour " << shown << " at " << x << "," << y;
                 int sx = (2 * x + 1) * picture.width() / (2 * client.right);
                 int sy = (2 * y + 1) * picture.height() / (2 * client.bottom);
@@ -127,7 +127,7 @@ TEST_F(AboutBox, PictureFillsTheFrame)
             // children, as on Windows.)
             repaint_dialog(FALSE);
             expect_picture_fills_frame();
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
 }
@@ -142,10 +142,10 @@ TEST_F(AboutBox, OnlyOkCloses)
         bool closes;
     };
     const Case cases[] = {
-        {"Esc", [] { headless::key(VK_ESCAPE); }, false},
-        {"system menu Close", [] { headless::close_box(about_dialog()); }, false},
-        {"Enter", [] { headless::key(VK_RETURN); }, true},
-        {"click on OK", [] { headless::click_center(GetDlgItem(about_dialog(), IDOK)); }, true},
+        {"Esc", [] { test_driver::key(VK_ESCAPE); }, false},
+        {"system menu Close", [] { test_driver::close_box(about_dialog()); }, false},
+        {"Enter", [] { test_driver::key(VK_RETURN); }, true},
+        {"click on OK", [] { test_driver::click_center(GetDlgItem(about_dialog(), IDOK)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +165,7 @@ TEST_F(AboutBox, OnlyOkCloses)
                 }
                 EXPECT_TRUE(IsWindowVisible(about_dialog()));
                 EXPECT_FALSE(IsWindowEnabled(main_window()));
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             },
         });
     }
@@ -219,7 +219,7 @@ TEST_F(AboutBox, OnePaintTakesAndGivesBackInOrder)
                 EXPECT_EQ(log[load + 8].args[0], picture) << "the loaded picture is deleted once it is out of the DC";
                 EXPECT_EQ(log[load + 9].args[0], f) << "the frame's DC goes back to the frame";
             }
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
 }
@@ -230,15 +230,15 @@ TEST_F(AboutBox, FiftyPaintsLeaveNothingBehind)
         [] { open_about(); },
         [] {
             ASSERT_NE(about_dialog(), 0);
-            headless::Counts before = headless::counts();
+            test_driver::Counts before = test_driver::counts();
             journal::start();
             for (int i = 0; i < 50; ++i) repaint_dialog(TRUE);
             journal::stop();
-            headless::Counts after = headless::counts();
+            test_driver::Counts after = test_driver::counts();
             EXPECT_TRUE(same(before, after)) << "before " << before << ", after " << after;
             EXPECT_EQ(journal::count("LoadBitmap"), 50) << "every paint drew the picture";
             EXPECT_EQ(journal::count("StretchBlt"), 50);
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "dialog_library/file_object.h"
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "resources/pelldlg_ids.h"
 #include "resources/vorle_ids.h"
 #include "tests/support/file_dialog_support.h"
@@ -52,7 +52,7 @@ class FileMenu : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        headless::reset();
+        test_driver::reset();
         g_filedb.close();
         g_filedb.path[0] = 0;
         g_results_state = RESULTS_NONE;
@@ -62,19 +62,19 @@ protected:
     {
         journal::stop();
         g_results_state = RESULTS_NONE;
-        headless::reset();
+        test_driver::reset();
     }
 
     // Runs the program; the steps run one per idle moment, the last one
     // ends the program.
     static int run(std::vector<std::function<void()>> steps)
     {
-        steps.push_back([] { headless::key('X', CTRL); });
+        steps.push_back([] { test_driver::key('X', CTRL); });
         run_steps_when_idle(std::move(steps));
         static char no_arguments[] = "";
         return WinMain(1, 0, no_arguments, SW_SHOWNORMAL);
     }
-    static HWND main_window() { return headless::find_top_level("Pellix example"); }
+    static HWND main_window() { return test_driver::find_top_level("Pellix example"); }
     static HWND active() { return GetActiveWindow(); }
     static HWND item(int16_t id) { return GetDlgItem(GetActiveWindow(), id); }
     // Results as a finished test leaves them, shown in the window.
@@ -90,13 +90,13 @@ protected:
     }
     static void menu(char item_mnemonic)
     {
-        headless::key('F', ALT);
-        headless::key(item_mnemonic);
+        test_driver::key('F', ALT);
+        test_driver::key(item_mnemonic);
     }
     static void name_and_ok(const char* name)
     {
         type_into(item(ID_FILE_NAME), name);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     }
     static bool blue_somewhere(HWND hwnd)
     {
@@ -104,7 +104,7 @@ protected:
         GetClientRect(hwnd, &client);
         for (int x = 0; x < client.right; x += 2)
             for (int y = client.bottom / 2; y < client.bottom; y += 4)
-                if (headless::pixel(hwnd, x, y) == BLUE) return true;
+                if (test_driver::pixel(hwnd, x, y) == BLUE) return true;
         return false;
     }
 
@@ -130,7 +130,7 @@ TEST_F(FileMenu, TheResultsStateMachine)
         return Steps{[mnemonic] { menu(mnemonic); }, [name] { name_and_ok(name); }};
     };
     auto cancel = [](char mnemonic) {
-        return Steps{[mnemonic] { menu(mnemonic); }, [] { headless::key(VK_ESCAPE); }};
+        return Steps{[mnemonic] { menu(mnemonic); }, [] { test_driver::key(VK_ESCAPE); }};
     };
     auto then_answer = [](Steps steps, int button) {
         steps.push_back([button] { answer_message_box(button); });
@@ -285,7 +285,7 @@ TEST_F(FileMenu, TheDialogsOpenCentredWithTheirCaptionsAndPattern)
                 EXPECT_EQ(dialog.left,
                           parent.left + (parent.right - parent.left) / 2 - (dialog.right - dialog.left) / 2);
                 EXPECT_EQ(dialog.top, parent.top + (parent.bottom - parent.top) / 2 - (dialog.bottom - dialog.top) / 2);
-                headless::key(VK_ESCAPE);
+                test_driver::key(VK_ESCAPE);
             },
         });
     }
@@ -347,13 +347,13 @@ TEST_F(FileMenu, TypedNamesReachTheFileTheyName)
         g_die_sides = 0;
         if (row.command == 'A') test_results();
         std::string question;
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         std::vector<std::function<void()>> steps = {[&] { menu(row.command); }, [&] { name_and_ok(row.typed.c_str()); }};
         if (row.reached.empty())
             steps.push_back([&] {
                 EXPECT_EQ(window_text(active()), row.command == 'O' ? "File Open" : "File Save as") << label;
-                EXPECT_EQ(headless::beep_count(), beeps + 1) << label;
-                headless::key(VK_ESCAPE);
+                EXPECT_EQ(test_driver::beep_count(), beeps + 1) << label;
+                test_driver::key(VK_ESCAPE);
             });
         else if (!row.question.empty())
             steps.push_back([&] { question = answer_message_box(IDYES).text; });
@@ -394,7 +394,7 @@ TEST_F(FileMenu, TooDeepADirectorySaysWhyItsFilesAreRefused)
         if (command == 'A') test_results();
         std::string told;
         EXPECT_EQ(run({[command] { menu(command); }, [] { name_and_ok("x.vrl"); },
-                       [&] { told = answer_message_box(IDOK).text; }, [] { headless::key(VK_ESCAPE); }}),
+                       [&] { told = answer_message_box(IDOK).text; }, [] { test_driver::key(VK_ESCAPE); }}),
                   0);
         EXPECT_NE(told.find("at most 95 characters"), std::string::npos) << command << ": " << told;
         EXPECT_EQ(g_die_sides, command == 'O' ? 0 : 6);

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 #include "main_window_fixture.h"
 
@@ -90,10 +90,10 @@ TEST_F(Histogram, BarsOnTheScreen)
         {39, 298, WHITE}, {41, 298, WHITE}, {42, 298, BLUE}, {438, 298, WHITE}, {439, 299, WHITE},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(headless::pixel(hwnd, p.x, p.y), p.colour) << "pixel (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(test_driver::pixel(hwnd, p.x, p.y), p.colour) << "pixel (" << p.x << ", " << p.y << ")";
 
     // Every column of bar 5 is blue from top to y2, and nothing below.
-    for (int y = 0; y < 300; ++y) EXPECT_EQ(headless::pixel(hwnd, 220, y), y < 299 ? BLUE : WHITE) << "y " << y;
+    for (int y = 0; y < 300; ++y) EXPECT_EQ(test_driver::pixel(hwnd, 220, y), y < 299 ? BLUE : WHITE) << "y " << y;
 }
 
 TEST_F(Histogram, NoResultsPaintOnlyWhite)
@@ -101,13 +101,13 @@ TEST_F(Histogram, NoResultsPaintOnlyWhite)
     create_main_window(440, 300);
     set_results(6, 2, {3, 5, 8, 11, 14, 17, 14, 11, 8, 5, 4});
     repaint_main_window(hwnd);
-    ASSERT_EQ(headless::pixel(hwnd, 220, 150), BLUE);
+    ASSERT_EQ(test_driver::pixel(hwnd, 220, 150), BLUE);
 
     g_results_state = RESULTS_NONE;
     std::vector<Rect> drawn = paint_and_record();
     EXPECT_EQ(drawn, (std::vector<Rect>{{0, 0, 440, 300}}));
-    EXPECT_EQ(headless::pixel(hwnd, 220, 150), WHITE);
-    EXPECT_EQ(headless::pixel(hwnd, 2, 298), WHITE);
+    EXPECT_EQ(test_driver::pixel(hwnd, 220, 150), WHITE);
+    EXPECT_EQ(test_driver::pixel(hwnd, 2, 298), WHITE);
 }
 
 TEST_F(Histogram, ResultsNoTestProducesPaintOnlyTheBackground)
@@ -144,9 +144,9 @@ TEST_F(Histogram, EveryObjectIsGivenBack)
     create_main_window(440, 300);
     set_results(20, 4, {});
     for (int i = 0; i < 77; ++i) g_sum_counts[i] = static_cast<uint16_t>(i + 1);
-    headless::Counts before = headless::counts();
+    test_driver::Counts before = test_driver::counts();
     paint_and_record();
-    headless::Counts after = headless::counts();
+    test_driver::Counts after = test_driver::counts();
     EXPECT_EQ(after.dcs, before.dcs);
     EXPECT_EQ(after.gdi_objects, before.gdi_objects);
     EXPECT_EQ(journal::count("BeginPaint"), 1);
@@ -188,8 +188,8 @@ TEST_F(Histogram, MinimisedWindowPaintsNothing)
 {
     create_main_window(200, 100);
     set_results(4, 1, {1, 2, 3, 4});
-    headless::minimize(hwnd);
-    headless::drain();
+    test_driver::minimize(hwnd);
+    test_driver::drain();
     ASSERT_TRUE(IsIconic(hwnd));
     journal::start();
     EXPECT_EQ(SendMessage(hwnd, WM_PAINT, 0, 0), 0);

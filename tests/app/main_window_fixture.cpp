@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 #include "window_classes/window_classes.h"
 
@@ -15,8 +15,8 @@ std::ostream& operator<<(std::ostream& out, const Rect& r)
 
 void MainWindowTest::SetUp()
 {
-    headless::reset();
-    headless::set_calendar_seconds(0x0001ABCD);
+    test_driver::reset();
+    test_driver::set_calendar_seconds(0x0001ABCD);
     g_results_state = RESULTS_NONE;
     g_die_sides = 6;
     g_dice_count = 2;
@@ -28,7 +28,7 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     journal::stop();
-    headless::set_calendar_seconds(-1);
+    test_driver::set_calendar_seconds(-1);
     g_results_state = RESULTS_NONE;
 }
 
@@ -54,7 +54,7 @@ void MainWindowTest::create_main_window(int client_width, int client_height)
         int16_t cy = static_cast<int16_t>(client_height + (outer.bottom - outer.top) - inner.bottom);
         SetWindowPos(hwnd, 0, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    headless::drain();
+    test_driver::drain();
     RECT client;
     GetClientRect(hwnd, &client);
     ASSERT_EQ(client.right, client_width);

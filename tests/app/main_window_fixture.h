@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 struct Rect {

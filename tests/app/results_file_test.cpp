@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/results_file.h"
 #include "dialog_library/file_object.h"
 #include "dialog_library/path_helpers.h"
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/file_dialog_support.h"
 
 namespace {
@@ -38,7 +38,7 @@ class ResultsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        headless::reset();
+        test_driver::reset();
         g_filedb.close();
         g_filedb.message_caption = "Pellix example";
         set_globals(RESULTS_UNSAVED, 6, 2, 100, {});
@@ -49,7 +49,7 @@ protected:
         journal::stop();
         g_filedb.close();
         g_results_state = RESULTS_NONE;
-        headless::reset();
+        test_driver::reset();
     }
 
     static void set_globals(uint8_t state, uint8_t sides, uint8_t dice, uint16_t times,
@@ -81,7 +81,7 @@ protected:
         int result = read_results(0);
         // No box came: the answering step is dropped with the platform's
         // queues, so that it cannot answer a later box.
-        if (journal::count("MessageBox") == boxes) headless::reset();
+        if (journal::count("MessageBox") == boxes) test_driver::reset();
         return {result, text};
     }
 

@@ -60,16 +60,16 @@ protected:
     {
         RECT r{};
         SendMessage(item(ID_SIDES_LIST), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        headless::click(item(ID_SIDES_LIST), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        test_driver::click(item(ID_SIDES_LIST), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
     // Alt+T: the label hands the focus to the field, its text selected, so
     // what is typed replaces it; an empty text is a Delete.
     static void replace_rolls(const std::string& text)
     {
-        headless::key('T', display::MOD_ALT);
-        if (text.empty()) headless::key(VK_DELETE);
-        else headless::type(text.c_str());
+        test_driver::key('T', display::MOD_ALT);
+        if (text.empty()) test_driver::key(VK_DELETE);
+        else test_driver::type(text.c_str());
     }
 
     // Every bar of the current counts stands on the main window's surface:
@@ -90,11 +90,11 @@ protected:
             int x = static_cast<int>((i + 0.5) * width);
             int top = static_cast<int>((m - g_sum_counts[i]) * unit);
             if (client.bottom - top >= 4) {
-                EXPECT_EQ(headless::pixel(hwnd, x, client.bottom - 2), BLUE) << "bottom of bar " << i;
+                EXPECT_EQ(test_driver::pixel(hwnd, x, client.bottom - 2), BLUE) << "bottom of bar " << i;
                 ++checked;
             }
             if (top >= 3) {
-                EXPECT_EQ(headless::pixel(hwnd, x, top - 2), WHITE) << "above bar " << i;
+                EXPECT_EQ(test_driver::pixel(hwnd, x, top - 2), WHITE) << "above bar " << i;
             }
         }
         EXPECT_GT(checked, n / 2) << "most bars are tall enough to be seen";
@@ -104,7 +104,7 @@ protected:
 TEST_F(RunTestDialog, OpensWithTheStartUpSettings)
 {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             ASSERT_NE(run_test_dialog(), 0);
             EXPECT_EQ(GetActiveWindow(), run_test_dialog());
@@ -117,7 +117,7 @@ TEST_F(RunTestDialog, OpensWithTheStartUpSettings)
             EXPECT_EQ(GetFocus(), item(ID_SIDES_LIST)) << "the first tab stop";
             EXPECT_FALSE(IsWindowEnabled(main_window())) << "the owner is disabled while the dialog runs";
             screenshot("run_test");
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
     });
     EXPECT_EQ(g_results_state, RESULTS_NONE);
@@ -152,7 +152,7 @@ TEST_F(RunTestDialog, OpensWithSettingsOutsideTheChoices)
                 g_die_sides = c.sides;
                 g_dice_count = c.dice;
                 g_roll_times = c.rolls;
-                headless::key('R', display::MOD_ALT);
+                test_driver::key('R', display::MOD_ALT);
             },
             [&] {
                 ASSERT_NE(run_test_dialog(), 0);
@@ -165,7 +165,7 @@ TEST_F(RunTestDialog, OpensWithSettingsOutsideTheChoices)
             },
             [&] {
                 EXPECT_TRUE(ok_enabled());
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             },
             [&] {
                 EXPECT_EQ(run_test_dialog(), 0);
@@ -181,37 +181,37 @@ TEST_F(RunTestDialog, OpensWithSettingsOutsideTheChoices)
 TEST_F(RunTestDialog, KeyboardOnly)
 {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             ASSERT_EQ(GetFocus(), item(ID_SIDES_LIST));
-            for (int i = 0; i < 3; ++i) headless::key(VK_DOWN);
+            for (int i = 0; i < 3; ++i) test_driver::key(VK_DOWN);
         },
         [] {
             EXPECT_EQ(selected_label(), "12");
             EXPECT_NE(run_test_dialog(), 0) << "the list's selection changes do not end the dialog";
-            headless::key(VK_TAB);
+            test_driver::key(VK_TAB);
         },
         [] {
             EXPECT_EQ(GetFocus(), item(ID_DICE_TWO)) << "Tab enters the group at its checked button";
-            headless::key(VK_DOWN);
-            headless::key(VK_DOWN);
+            test_driver::key(VK_DOWN);
+            test_driver::key(VK_DOWN);
         },
         [] {
             EXPECT_EQ(GetFocus(), item(ID_DICE_FOUR));
             EXPECT_EQ(checked_dice(), 4) << "arrows check the auto radio buttons";
             screenshot("run_test_dice_focus");
-            headless::key(VK_TAB);
+            test_driver::key(VK_TAB);
         },
         [] {
             EXPECT_EQ(GetFocus(), item(ID_TIMES_EDIT));
-            headless::type("2500");
+            test_driver::type("2500");
         },
         [] {
             EXPECT_EQ(rolls_text(), "2500") << "the field's text was selected and is replaced";
             screenshot("run_test_rolls_typed");
             EXPECT_TRUE(ok_enabled());
             EXPECT_EQ(g_roll_times, 100) << "nothing is stored before OK";
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
         [] {
             EXPECT_EQ(run_test_dialog(), 0);
@@ -230,7 +230,7 @@ TEST_F(RunTestDialog, MouseOnly)
 {
     run({
         // "Run test..." lies on the menu bar right of "File".
-        [] { headless::click_menu_bar(main_window(), 70, 5); },
+        [] { test_driver::click_menu_bar(main_window(), 70, 5); },
         [] {
             ASSERT_NE(run_test_dialog(), 0);
             click_list_entry(5);
@@ -240,13 +240,13 @@ TEST_F(RunTestDialog, MouseOnly)
             // A double click in the list does not confirm the dialog.
             RECT r{};
             SendMessage(item(ID_SIDES_LIST), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
-            headless::double_click(item(ID_SIDES_LIST), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            test_driver::double_click(item(ID_SIDES_LIST), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         },
         [] {
             ASSERT_NE(run_test_dialog(), 0);
             EXPECT_EQ(selected_label(), " 8");
             click_list_entry(5);
-            headless::click_center(item(ID_DICE_ONE));
+            test_driver::click_center(item(ID_DICE_ONE));
         },
         [] {
             EXPECT_EQ(checked_dice(), 1);
@@ -254,13 +254,13 @@ TEST_F(RunTestDialog, MouseOnly)
             // A click right of the text puts the caret at its end.
             RECT r;
             GetClientRect(item(ID_TIMES_EDIT), &r);
-            headless::click(item(ID_TIMES_EDIT), r.right - 2, r.bottom / 2);
-            headless::type("0");
+            test_driver::click(item(ID_TIMES_EDIT), r.right - 2, r.bottom / 2);
+            test_driver::type("0");
         },
         [] {
             EXPECT_EQ(rolls_text(), "1000");
             EXPECT_TRUE(ok_enabled());
-            headless::click_center(item(IDOK));
+            test_driver::click_center(item(IDOK));
         },
         [] {
             EXPECT_EQ(run_test_dialog(), 0);
@@ -287,14 +287,14 @@ TEST_F(RunTestDialog, OkRunsTheTestAndRepaintsBeforeTheCommandReturns)
             queue_steps({
                 [] {
                     click_list_entry(4);
-                    headless::click_center(item(ID_DICE_FOUR));
+                    test_driver::click_center(item(ID_DICE_FOUR));
                     replace_rolls("10000");
                 },
                 [] {
                     EXPECT_EQ(selected_label(), "12");
                     EXPECT_EQ(checked_dice(), 4);
                     EXPECT_EQ(rolls_text(), "10000");
-                    headless::key(VK_RETURN);
+                    test_driver::key(VK_RETURN);
                 },
             });
             SendMessage(hwnd, WM_COMMAND, CMD_RUN_TEST, 0);
@@ -333,7 +333,7 @@ TEST_F(RunTestDialog, RollsFieldBounds)
         SCOPED_TRACE(std::string("rolls \"") + c.text + "\"");
         fresh_start();
         run({
-            [] { headless::key('R', display::MOD_ALT); },
+            [] { test_driver::key('R', display::MOD_ALT); },
             [&] { replace_rolls(c.text); },
             [&] {
                 if (c.fits) {
@@ -344,10 +344,10 @@ TEST_F(RunTestDialog, RollsFieldBounds)
                 }
                 EXPECT_EQ(ok_enabled(), c.ok);
                 if (std::string(c.text) == "abc") screenshot("run_test_ok_disabled");
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
                 if (!c.ok) {
-                    headless::key('O', display::MOD_ALT);
-                    headless::click_center(item(IDOK));
+                    test_driver::key('O', display::MOD_ALT);
+                    test_driver::click_center(item(IDOK));
                 }
             },
             [&] {
@@ -360,7 +360,7 @@ TEST_F(RunTestDialog, RollsFieldBounds)
                 ASSERT_NE(run_test_dialog(), 0) << "a disabled OK was pressed";
                 EXPECT_EQ(g_roll_times, 100);
                 EXPECT_EQ(g_results_state, RESULTS_NONE);
-                headless::key(VK_ESCAPE);
+                test_driver::key(VK_ESCAPE);
             },
         });
     }
@@ -375,9 +375,9 @@ TEST_F(RunTestDialog, CancelChangesNothing)
         void (*cancel)();
     };
     const Case cases[] = {
-        {"Cancel button", [] { headless::click_center(item(IDCANCEL)); }},
-        {"Esc", [] { headless::key(VK_ESCAPE); }},
-        {"system menu Close", [] { headless::close_box(run_test_dialog()); }},
+        {"Cancel button", [] { test_driver::click_center(item(IDCANCEL)); }},
+        {"Esc", [] { test_driver::key(VK_ESCAPE); }},
+        {"system menu Close", [] { test_driver::close_box(run_test_dialog()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +387,7 @@ TEST_F(RunTestDialog, CancelChangesNothing)
             std::vector<COLORREF> row;
             RECT client;
             GetClientRect(main_window(), &client);
-            for (int x = 0; x < client.right; ++x) row.push_back(headless::pixel(main_window(), x, client.bottom - 2));
+            for (int x = 0; x < client.right; ++x) row.push_back(test_driver::pixel(main_window(), x, client.bottom - 2));
             return row;
         };
         run({
@@ -400,14 +400,14 @@ TEST_F(RunTestDialog, CancelChangesNothing)
                 repaint_main_window(main_window());
                 std::copy(g_sum_counts, g_sum_counts + SUM_COUNT_SLOTS, counts_before);
                 row_before = pixel_row();
-                headless::key('R', display::MOD_ALT);
+                test_driver::key('R', display::MOD_ALT);
             },
             [] {
-                headless::key(VK_DOWN);
-                headless::key(VK_TAB);
-                headless::key(VK_UP);
-                headless::key(VK_TAB);
-                headless::type("42");
+                test_driver::key(VK_DOWN);
+                test_driver::key(VK_TAB);
+                test_driver::key(VK_UP);
+                test_driver::key(VK_TAB);
+                test_driver::type("42");
             },
             [&] {
                 EXPECT_EQ(selected_label(), "10");
@@ -430,17 +430,17 @@ TEST_F(RunTestDialog, CancelChangesNothing)
 
 TEST_F(RunTestDialog, TwentyDialogsLeaveNoWindowsOrGdiObjects)
 {
-    headless::Counts before, after;
-    std::vector<Step> steps{[&] { before = headless::counts(); }};
+    test_driver::Counts before, after;
+    std::vector<Step> steps{[&] { before = test_driver::counts(); }};
     for (int i = 0; i < 20; ++i) {
-        steps.push_back([] { headless::key('R', display::MOD_ALT); });
+        steps.push_back([] { test_driver::key('R', display::MOD_ALT); });
         // Every other one confirmed, so the test and its repaint run too.
         steps.push_back([i] {
             ASSERT_NE(run_test_dialog(), 0);
-            headless::key(i % 2 ? VK_RETURN : VK_ESCAPE);
+            test_driver::key(i % 2 ? VK_RETURN : VK_ESCAPE);
         });
     }
-    steps.push_back([&] { after = headless::counts(); });
+    steps.push_back([&] { after = test_driver::counts(); });
     run(steps);
     EXPECT_TRUE(same(before, after)) << "before " << before << ", after " << after;
 }

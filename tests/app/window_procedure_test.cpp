@@ -1,6 +1,6 @@
 // The main window procedure's frame: seeding at creation, the command
 // dispatch and Exit, closing, and what it leaves to DefWindowProc.
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "main_window_fixture.h"
 #include "resources/vorle_ids.h"
 #include "window_classes/window_classes.h"
@@ -11,7 +11,7 @@ using WindowProcedure = MainWindowTest;
 
 TEST_F(WindowProcedure, CreationSeedsWithTheLowHalfOfTheCalendarTime)
 {
-    headless::set_calendar_seconds(0x0001ABCD);
+    test_driver::set_calendar_seconds(0x0001ABCD);
     create_main_window(100, 100);
     EXPECT_EQ(g_random_state, 0xABCDu);
 }
@@ -71,14 +71,14 @@ TEST_F(WindowProcedure, ExitClosesWithoutAQuestion)
     for (const Case& c : cases) {
         create_main_window(100, 100);
         set_results(6, 2, {1, 2, 3});  // unsaved
-        int windows_before = headless::counts().windows;
+        int windows_before = test_driver::counts().windows;
         EXPECT_EQ(SendMessage(hwnd, c.message, c.wparam, 0), 0) << c.name;
         EXPECT_FALSE(IsWindow(hwnd)) << c.name;
         MSG quit = quit_message();
         EXPECT_EQ(quit.message, WM_QUIT) << c.name;
         EXPECT_EQ(quit.wParam, 0) << c.name;
-        EXPECT_EQ(headless::counts().windows, windows_before - 1) << c.name << ": no message box either";
-        headless::reset();
+        EXPECT_EQ(test_driver::counts().windows, windows_before - 1) << c.name << ": no message box either";
+        test_driver::reset();
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         std::vector<std::string> entries;
         run_steps_when_idle({[&] {
             entries = list_entries(item(ID_FILE_LIST));
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         }});
         EXPECT_EQ(g_filedb.run_description_open_dialog(owner, type, 0), 0);
         return entries;
@@ -98,11 +98,11 @@ TEST_F(Descriptions, AnotherDirectoryIsDescribedToo)
     run_steps_when_idle({
         [&] {
             type_into(item(ID_FILE_NAME), "sub");
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
         [&] {
             entries = list_entries(item(ID_FILE_LIST));
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
     });
     g_filedb.run_description_open_dialog(owner, 5, 0);

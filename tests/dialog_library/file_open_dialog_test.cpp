@@ -73,9 +73,9 @@ protected:
     void type_and_ok(const char* text)
     {
         type_into(item(ID_FILE_NAME), text);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     }
-    void cancel() { headless::click_center(item(IDCANCEL)); }
+    void cancel() { test_driver::click_center(item(IDCANCEL)); }
 
     const std::vector<std::string> work_directories{"[-C-]", "[..]", "[SUB]"};
 };
@@ -104,7 +104,7 @@ TEST_F(FileOpenDialog, OkIsEnabledExactlyWhileTheEditHoldsText)
         [&] {
             EXPECT_EQ(edit(), "");
             EXPECT_FALSE(IsWindowEnabled(item(IDOK)));
-            headless::type("d");
+            test_driver::type("d");
         },
         [&] {
             EXPECT_TRUE(IsWindowEnabled(item(IDOK)));
@@ -122,7 +122,7 @@ TEST_F(FileOpenDialog, ATypedPatternListsItsFilesAndStaysOpen)
             EXPECT_EQ(files(), std::vector<std::string>{"NOTES.TXT"});
             EXPECT_EQ(edit(), "*.txt");
             EXPECT_STREQ(g_filedb.file_spec, "*.txt");
-            EXPECT_EQ(headless::beep_count(), 0);
+            EXPECT_EQ(test_driver::beep_count(), 0);
             cancel();
         },
     });
@@ -145,14 +145,14 @@ TEST_F(FileOpenDialog, ATypedPlaceBecomesCurrent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_EQ(chdir(scratch.at("work").c_str()), 0);
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         int16_t result = run({
             [&] { type_and_ok(c.typed); },
             [&] {
                 EXPECT_TRUE(dialog_up());
                 ends_with(directory(), c.directory_tail);
                 EXPECT_EQ(files(), c.files);
-                EXPECT_EQ(headless::beep_count(), beeps);
+                EXPECT_EQ(test_driver::beep_count(), beeps);
                 cancel();
             },
         });
@@ -178,12 +178,12 @@ TEST_F(FileOpenDialog, ATypedNameOpensOnlyAnExistingFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         std::vector<std::function<void()>> steps{[&] { type_and_ok(c.typed); }};
         if (!c.result)
             steps.push_back([&] {
                 EXPECT_TRUE(dialog_up()) << "a refusal leaves the dialog open";
-                EXPECT_EQ(headless::beep_count(), beeps + 1);
+                EXPECT_EQ(test_driver::beep_count(), beeps + 1);
                 cancel();
             });
         int16_t result = run(steps);
@@ -239,7 +239,7 @@ TEST_F(FileOpenDialog, ClicksInTheDirectoryList)
         [&] {
             ends_with(directory(), "\\WORK");
             EXPECT_EQ(files(), (std::vector<std::string>{"DICE.VRL", "OTHER.VRL"}));
-            EXPECT_EQ(headless::beep_count(), 0);
+            EXPECT_EQ(test_driver::beep_count(), 0);
             cancel();
         },
     });
@@ -290,7 +290,7 @@ TEST_F(FileOpenDialog, FullNamesTooLongAreRefusedAndTheFirstRefusalSaysWhy)
         scratch.write(deep + "/x.vrl", {1});
         ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
         const std::string parent = cwd_name().substr(0, cwd_name().rfind('/'));
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         std::string told;
         int16_t result = run({
             [&] {
@@ -300,12 +300,12 @@ TEST_F(FileOpenDialog, FullNamesTooLongAreRefusedAndTheFirstRefusalSaysWhy)
             [&] { told = answer_message_box(IDOK).text; },
             [&] {
                 EXPECT_TRUE(dialog_up());
-                EXPECT_EQ(headless::beep_count(), beeps);
+                EXPECT_EQ(test_driver::beep_count(), beeps);
                 click_list_entry(item(ID_FILE_LIST), 0, true);
             },
             [&] {
                 EXPECT_TRUE(dialog_up()) << "told once: a beep now";
-                EXPECT_EQ(headless::beep_count(), beeps + 1);
+                EXPECT_EQ(test_driver::beep_count(), beeps + 1);
                 click_list_entry(item(ID_DIRECTORY_LIST), index_of(ID_DIRECTORY_LIST, "[..]"), true);
             },
             [&] {

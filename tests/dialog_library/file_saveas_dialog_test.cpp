@@ -37,22 +37,22 @@ protected:
     {
         return run({[&] {
             type_into(item(ID_FILE_NAME), name);
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         }});
     }
     // Types a name that the dialog refuses: one beep, and it stays open.
     void refused(const char* name)
     {
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         int16_t result = run({
             [&] {
                 type_into(item(ID_FILE_NAME), name);
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             },
             [&] {
                 EXPECT_EQ(window_text(active()), "File Save as") << "still open";
-                EXPECT_EQ(headless::beep_count(), beeps + 1);
-                headless::key(VK_ESCAPE);
+                EXPECT_EQ(test_driver::beep_count(), beeps + 1);
+                test_driver::key(VK_ESCAPE);
             },
         });
         EXPECT_EQ(result, 0);
@@ -80,7 +80,7 @@ TEST_F(FileSaveasDialog, ProposesThePatternOrAnEarlierName)
             std::vector<std::string> dirs = list_entries(item(ID_DIRECTORY_LIST));
             EXPECT_NE(std::find(dirs.begin(), dirs.end(), "[sub]"), dirs.end());
             EXPECT_STREQ(g_filedb.file_spec, "*.vrl") << "the pattern is the file specification from now on";
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         }});
         EXPECT_EQ(result, 0);
     }
@@ -149,23 +149,23 @@ TEST_F(FileSaveasDialog, FullNamesTooLongAreRefusedAndTheFirstRefusalSaysWhy)
         for (int i = 0; i < row.levels; ++i) deep += "/level" + std::to_string(10 + i);
         scratch.make_directory(deep);
         ASSERT_EQ(chdir(scratch.at(deep).c_str()), 0);
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         std::string told;
         int16_t result = run({
             [&] {
                 type_into(item(ID_FILE_NAME), "results");
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             },
             [&] { told = answer_message_box(IDOK).text; },
             [&] {
                 EXPECT_EQ(window_text(active()), "File Save as");
-                EXPECT_EQ(headless::beep_count(), beeps);
-                headless::key(VK_RETURN);
+                EXPECT_EQ(test_driver::beep_count(), beeps);
+                test_driver::key(VK_RETURN);
             },
             [&] {
                 EXPECT_EQ(window_text(active()), "File Save as") << "told once: a beep now";
-                EXPECT_EQ(headless::beep_count(), beeps + 1);
-                headless::key(VK_ESCAPE);
+                EXPECT_EQ(test_driver::beep_count(), beeps + 1);
+                test_driver::key(VK_ESCAPE);
             },
         });
         EXPECT_EQ(result, 0);
@@ -194,7 +194,7 @@ TEST_F(FileSaveasDialog, TheDirectoryListShowsAndEntersDirectories)
             std::string shown = upper(item_text(active(), ID_DIRECTORY_TEXT));
             EXPECT_EQ(shown.substr(shown.size() - 9), "\\WORK\\SUB");
             type_into(item(ID_FILE_NAME), "inside");
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
     EXPECT_EQ(result, 1);
@@ -213,7 +213,7 @@ TEST_F(FileSaveasDialog, TheDescriptionVariantTakesFortyCharacters)
             [&] {
                 EXPECT_EQ(item_text(active(), ID_DESCRIPTION), "A description that is longer than forty ");
                 type_into(item(ID_FILE_NAME), "told");
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             },
         },
         true);

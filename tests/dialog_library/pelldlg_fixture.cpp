@@ -16,7 +16,7 @@ const char OWNER_CLASS[] = "pelldlg test owner";
 
 void PelldlgTest::SetUp()
 {
-    headless::reset();
+    test_driver::reset();
     ASSERT_FALSE(scratch.path().empty());
     g_filedb.close();
     g_filedb.path[0] = 0;
@@ -44,7 +44,7 @@ void PelldlgTest::TearDown()
 {
     journal::stop();
     g_filedb.close();
-    headless::reset();
+    test_driver::reset();
 }
 
 HWND PelldlgTest::make_owner(int x, int y, int width, int height)

@@ -8,7 +8,7 @@
 #include "dialog_library/file_object.h"
 #include "dialog_library/path_helpers.h"
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/file_dialog_support.h"
 
 class PelldlgTest : public ::testing::Test {

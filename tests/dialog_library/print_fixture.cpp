@@ -17,7 +17,7 @@ LRESULT owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 
 void PrintServiceTest::SetUp()
 {
-    headless::reset();
+    test_driver::reset();
     printers::remove_test_printer();
     g_printdb = PRINTDB_CLASS();
     g_printdb.set_instance(1);
@@ -32,7 +32,7 @@ void PrintServiceTest::SetUp()
     ASSERT_NE(owner, 0);
     ShowWindow(owner, SW_SHOWNORMAL);
     UpdateWindow(owner);
-    headless::drain();
+    test_driver::drain();
     owner_paints = 0;
 }
 
@@ -45,18 +45,18 @@ void PrintServiceTest::TearDown()
 
 void PrintServiceTest::answer_message_box(SeenBox& seen)
 {
-    headless::when_idle([&seen] {
+    test_driver::when_idle([&seen] {
         HWND box = GetActiveWindow();
         seen.seen = true;
         seen.caption = window_text(box);
         seen.text = item_text(box, -1);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
 }
 
 WORD PrintServiceTest::start_accepted_job(const char* name, BYTE options)
 {
-    headless::when_idle([] { headless::key(VK_RETURN); });
+    test_driver::when_idle([] { test_driver::key(VK_RETURN); });
     return g_printdb.start_job(owner, name, options);
 }
 

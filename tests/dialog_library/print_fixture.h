@@ -11,7 +11,7 @@
 #include "dialog_library/print_db.h"
 #include "platform/kernel/journal.h"
 #include "platform/printers/test_printer.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 // What a message box said, read while it was on screen.

@@ -69,7 +69,7 @@ TEST_F(PrintJob, ThePrintingDialogIsPaintedBeforeTheFirstLine)
         GetClientRect(item, &r);
         int text_pixels = 0;
         for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x) text_pixels += headless::pixel(item, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+            for (int x = 0; x < r.right; ++x) text_pixels += test_driver::pixel(item, x, y) == GetSysColor(COLOR_WINDOWTEXT);
         EXPECT_GT(text_pixels, 20) << "the control's text or frame is drawn";
     }
     EXPECT_FALSE(user::find(printing)->has_dirty) << "what was painted has gone to the screen";
@@ -81,13 +81,13 @@ TEST_F(PrintJob, TheDialogOpensOnPagesOneToFour)
 {
     DWORD flags = 0;
     WORD range[4] = {};
-    headless::when_idle([&] {
+    test_driver::when_idle([&] {
         flags = g_printdb.print_dlg.Flags;
         range[0] = g_printdb.print_dlg.nFromPage;
         range[1] = g_printdb.print_dlg.nToPage;
         range[2] = g_printdb.print_dlg.nMinPage;
         range[3] = g_printdb.print_dlg.nMaxPage;
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     ASSERT_NE(g_printdb.start_job(owner, "Pages", 0), 0);
     EXPECT_EQ(flags, 0x00140106u);
@@ -107,25 +107,25 @@ TEST_F(PrintJob, ThePagesChosenInTheDialog)
         bool expected[6];  // pages 0 to 5
     };
     const Case cases[] = {
-        {"All", [] { headless::key('A', headless::MOD_ALT); }, {true, true, true, true, true, true}},
+        {"All", [] { test_driver::key('A', test_driver::MOD_ALT); }, {true, true, true, true, true, true}},
         {"pages 2 to 3",
          [] {
-             headless::key('F', headless::MOD_ALT);
-             headless::key(VK_END);
-             headless::key(VK_BACK);
-             headless::type("2");
-             headless::key('T', headless::MOD_ALT);
-             headless::key(VK_END);
-             headless::key(VK_BACK);
-             headless::type("3");
+             test_driver::key('F', test_driver::MOD_ALT);
+             test_driver::key(VK_END);
+             test_driver::key(VK_BACK);
+             test_driver::type("2");
+             test_driver::key('T', test_driver::MOD_ALT);
+             test_driver::key(VK_END);
+             test_driver::key(VK_BACK);
+             test_driver::type("3");
          },
          {false, false, true, true, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
-        headless::when_idle([&c] {
+        test_driver::when_idle([&c] {
             c.choose();
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         });
         ASSERT_NE(g_printdb.start_job(owner, "Chosen pages", 0), 0);
         for (WORD page = 0; page < 6; ++page)
@@ -137,7 +137,7 @@ TEST_F(PrintJob, ThePagesChosenInTheDialog)
 TEST_F(PrintJob, CancellingThePrintDialogStartsNothing)
 {
     journal::start();
-    headless::when_idle([] { headless::key(VK_ESCAPE); });
+    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
     EXPECT_EQ(g_printdb.start_job(owner, "Cancelled", 0), 0);
     journal::stop();
     EXPECT_EQ(journal::count("MessageBox"), 0);
@@ -166,7 +166,7 @@ TEST_F(PrintJob, ALongNameIsShownWholeAndCutForStartdoc)
     // A name that does not fit doc_name at all is cut to its 39 characters.
     const std::string name50(50, 'x');
     std::string shown;
-    headless::when_idle([] { headless::key(VK_RETURN); });
+    test_driver::when_idle([] { test_driver::key(VK_RETURN); });
     ASSERT_NE(g_printdb.start_job(owner, name50.c_str(), 0), 0);
     shown = item_text(g_printdb.get_dialog(), 55);
     EXPECT_EQ(shown, "Now printing: " + std::string(39, 'x'));
@@ -182,9 +182,9 @@ TEST_F(PrintJob, AbortWhileAPageSpools)
         void (*act)(HWND printing);
     };
     const Way ways[] = {
-        {"Abort button", [](HWND printing) { headless::click_center(GetDlgItem(printing, IDCANCEL)); }},
-        {"Esc", [](HWND printing) { headless::key(VK_ESCAPE); }},
-        {"close box", [](HWND printing) { headless::close_box(printing); }},
+        {"Abort button", [](HWND printing) { test_driver::click_center(GetDlgItem(printing, IDCANCEL)); }},
+        {"Esc", [](HWND printing) { test_driver::key(VK_ESCAPE); }},
+        {"close box", [](HWND printing) { test_driver::close_box(printing); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -261,7 +261,7 @@ TEST_F(PrintJob, FailedEscapesEndTheJobWithTheirBox)
         printers::install_test_printer(options);
 
         SeenBox seen;
-        headless::when_idle([] { headless::key(VK_RETURN); });
+        test_driver::when_idle([] { test_driver::key(VK_RETURN); });
         // No answer is queued where no box is expected: one would wait.
         if (c.box) answer_message_box(seen);
         WORD started = g_printdb.start_job(owner, "Failing", 0);
@@ -284,7 +284,7 @@ TEST_F(PrintJob, FailedEscapesEndTheJobWithTheirBox)
 TEST_F(PrintJob, SetupOnlyKeepsTheDeviceModeForTheNextDialog)
 {
     journal::start();
-    headless::when_idle([] { headless::key(VK_RETURN); });
+    test_driver::when_idle([] { test_driver::key(VK_RETURN); });
     WORD answer = g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY | PRN_CENTER_DIALOG);
     journal::stop();
     EXPECT_NE(answer, 0);
@@ -299,12 +299,12 @@ TEST_F(PrintJob, SetupOnlyKeepsTheDeviceModeForTheNextDialog)
     g_printdb.saved_devmode.dmFields |= DM_ORIENTATION;
     g_printdb.saved_devmode.dmOrientation = DMORIENT_LANDSCAPE;
     DEVMODE passed = {};
-    headless::when_idle([&] {
+    test_driver::when_idle([&] {
         if (const void* block = GlobalLock(g_printdb.print_dlg.hDevMode)) {
             std::memcpy(&passed, block, sizeof passed);
             GlobalUnlock(g_printdb.print_dlg.hDevMode);
         }
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     ASSERT_NE(g_printdb.start_job(owner, "After setup", 0), 0);
     EXPECT_EQ(passed.dmOrientation, DMORIENT_LANDSCAPE);
@@ -324,13 +324,13 @@ TEST_F(PrintJob, SetupOnlyKeepsTheDeviceModeForTheNextDialog)
 
 TEST_F(PrintJob, JobsLeaveNoHandlesBehind)
 {
-    headless::Counts before = headless::counts();
+    test_driver::Counts before = test_driver::counts();
     for (int job = 0; job < 3; ++job) {
         ASSERT_NE(start_accepted_job(), 0);
         print_document(numbered_lines(80));
         g_printdb.end_job(owner);
-        headless::drain();
-        headless::Counts after = headless::counts();
+        test_driver::drain();
+        test_driver::Counts after = test_driver::counts();
         EXPECT_EQ(after.windows, before.windows) << "job " << job;
         EXPECT_EQ(after.dcs, before.dcs) << "job " << job;
         EXPECT_EQ(after.gdi_objects, before.gdi_objects) << "job " << job;

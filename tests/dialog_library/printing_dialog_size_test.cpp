@@ -32,14 +32,14 @@ TEST_F(PrintingDialog, HasTheSizeItsTemplateGivesWithTheSystemFont)
     auto pixels = [&] {
         std::vector<COLORREF> out;
         for (int y = 0; y < face.bottom; ++y)
-            for (int x = 0; x < face.right; ++x) out.push_back(headless::pixel(abort, x, y));
+            for (int x = 0; x < face.right; ++x) out.push_back(test_driver::pixel(abort, x, y));
         return out;
     };
     SetFocus(0);
-    headless::drain();
+    test_driver::drain();
     std::vector<COLORREF> plain = pixels();
     SetFocus(abort);
-    headless::drain();
+    test_driver::drain();
     std::vector<COLORREF> focused = pixels();
     int left = face.right, right = -1;
     for (int y = 0; y < face.bottom; ++y)

@@ -20,41 +20,41 @@ protected:
 TEST_F(ClipboardJourney, RollsAndANameComeInAndGoOut) {
     std::string rolls_copied, name_copied;
     run({
-        [] { headless::set_desktop_clipboard("250"); },
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::set_desktop_clipboard("250"); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
-            headless::key('T', display::MOD_ALT);  // the rolls, selected
-            headless::key('V', display::MOD_CTRL);
-            headless::key(VK_RETURN);
+            test_driver::key('T', display::MOD_ALT);  // the rolls, selected
+            test_driver::key('V', display::MOD_CTRL);
+            test_driver::key(VK_RETURN);
         },
         [] {
             EXPECT_EQ(run_test_dialog(), 0) << "OK ran the test";
-            headless::key('F', display::MOD_ALT);
-            headless::key('A');  // Save as...
+            test_driver::key('F', display::MOD_ALT);
+            test_driver::key('A');  // Save as...
         },
         [&] {
             HWND dialog = GetActiveWindow();
             EXPECT_EQ(item_text(dialog, 50), "*.vrl");
             // "rāndom" from the other program: a letter code page 1252 lacks.
-            headless::set_desktop_clipboard("r\xC4\x81ndom\nsecond line");
-            headless::key(VK_HOME);
-            headless::key(VK_END, display::MOD_SHIFT);
-            headless::key(VK_INSERT, display::MOD_SHIFT);
-            headless::key(VK_HOME);
-            headless::key(VK_END, display::MOD_SHIFT);
-            headless::key(VK_INSERT, display::MOD_CTRL);
-            headless::when_idle([&] {
-                name_copied = headless::desktop_clipboard();
-                headless::key(VK_RETURN);
+            test_driver::set_desktop_clipboard("r\xC4\x81ndom\nsecond line");
+            test_driver::key(VK_HOME);
+            test_driver::key(VK_END, display::MOD_SHIFT);
+            test_driver::key(VK_INSERT, display::MOD_SHIFT);
+            test_driver::key(VK_HOME);
+            test_driver::key(VK_END, display::MOD_SHIFT);
+            test_driver::key(VK_INSERT, display::MOD_CTRL);
+            test_driver::when_idle([&] {
+                name_copied = test_driver::desktop_clipboard();
+                test_driver::key(VK_RETURN);
             });
         },
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [&] {
-            headless::key('T', display::MOD_ALT);
-            headless::key('C', display::MOD_CTRL);
-            headless::when_idle([&] {
-                rolls_copied = headless::desktop_clipboard();
-                headless::key(VK_ESCAPE);
+            test_driver::key('T', display::MOD_ALT);
+            test_driver::key('C', display::MOD_CTRL);
+            test_driver::when_idle([&] {
+                rolls_copied = test_driver::desktop_clipboard();
+                test_driver::key(VK_ESCAPE);
             });
         },
     });
@@ -69,19 +69,19 @@ TEST_F(ClipboardJourney, RollsAndANameComeInAndGoOut) {
 TEST_F(ClipboardJourney, TheRollsFieldUndoesAndRedoes) {
     std::string undone, redone;
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
-            headless::key('T', display::MOD_ALT);
-            headless::type("777");
-            headless::key(VK_BACK, display::MOD_ALT);
+            test_driver::key('T', display::MOD_ALT);
+            test_driver::type("777");
+            test_driver::key(VK_BACK, display::MOD_ALT);
         },
         [&] {
             undone = item_text(run_test_dialog(), ID_TIMES_EDIT);
-            headless::key('Z', display::MOD_CTRL);
+            test_driver::key('Z', display::MOD_CTRL);
         },
         [&] {
             redone = item_text(run_test_dialog(), ID_TIMES_EDIT);
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
     EXPECT_EQ(undone, "100");

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "platform/kernel/process_start.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/file_dialog_support.h"
 
 namespace {
@@ -55,24 +55,24 @@ Seen save_as_in_child(uid_t uid, gid_t gid, rlim_t limit, const char* typed) {
         HWND main = 0;
         run_steps_when_idle({
             [&] {
-                main = headless::find_top_level("Pellix example");
+                main = test_driver::find_top_level("Pellix example");
                 g_die_sides = 6;
                 g_dice_count = 2;
                 g_roll_times = 100;
                 for (auto& count : g_sum_counts) count = 0;
                 g_sum_counts[5] = 100;
                 g_results_state = RESULTS_UNSAVED;
-                headless::key('F', headless::MOD_ALT);
-                headless::key('A');
+                test_driver::key('F', test_driver::MOD_ALT);
+                test_driver::key('A');
             },
             [&] {
                 type_into(GetDlgItem(GetActiveWindow(), 50), typed);
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             },
             [&] {
                 if (window_text(GetActiveWindow()) == "File Save as") {
                     seen.dialog_stayed = true;
-                    headless::key(VK_ESCAPE);
+                    test_driver::key(VK_ESCAPE);
                     return;
                 }
                 std::strncpy(seen.question, answer_message_box(IDYES).text.c_str(), sizeof seen.question - 1);
@@ -83,7 +83,7 @@ Seen save_as_in_child(uid_t uid, gid_t gid, rlim_t limit, const char* typed) {
             },
             [&] {
                 seen.state = g_results_state;
-                headless::key('X', headless::MOD_CTRL);
+                test_driver::key('X', test_driver::MOD_CTRL);
             },
         });
         char no_arguments[] = "";
@@ -104,12 +104,12 @@ Seen save_as_in_child(uid_t uid, gid_t gid, rlim_t limit, const char* typed) {
 class SaveOverAFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
+        test_driver::reset();
         g_results_state = RESULTS_NONE;
         ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
         scratch.make_directory("box");
     }
-    void TearDown() override { headless::reset(); }
+    void TearDown() override { test_driver::reset(); }
 
     ino_t inode(const std::string& relative) const {
         struct stat st {};

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "platform/display/backend.h"
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -24,7 +24,7 @@ class Vorle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        headless::reset();
+        test_driver::reset();
         g_results_state = RESULTS_NONE;
         for (auto& count : g_sum_counts) count = 0;
     }
@@ -43,7 +43,7 @@ protected:
         return WinMain(1, previous, no_arguments, show);
     }
 
-    static HWND main_window() { return headless::find_top_level("Pellix example"); }
+    static HWND main_window() { return test_driver::find_top_level("Pellix example"); }
 
     static std::string menu_text(HMENU menu, int position)
     {
@@ -56,7 +56,7 @@ private:
     static void schedule(std::shared_ptr<std::vector<std::function<void()>>> steps, size_t next)
     {
         if (next >= steps->size()) return;
-        headless::when_idle([steps, next] {
+        test_driver::when_idle([steps, next] {
             schedule(steps, next + 1);
             (*steps)[next]();
         });
@@ -102,9 +102,9 @@ TEST_F(Vorle, OpensItsWindowWithTheMenu)
             // The empty window is white all over.
             RECT client;
             GetClientRect(hwnd, &client);
-            EXPECT_EQ(headless::pixel(hwnd, 0, 0), WHITE);
-            EXPECT_EQ(headless::pixel(hwnd, client.right - 1, client.bottom - 1), WHITE);
-            headless::key('X', display::MOD_CTRL);
+            EXPECT_EQ(test_driver::pixel(hwnd, 0, 0), WHITE);
+            EXPECT_EQ(test_driver::pixel(hwnd, client.right - 1, client.bottom - 1), WHITE);
+            test_driver::key('X', display::MOD_CTRL);
         },
     }, 0, SW_SHOWMINIMIZED);
     EXPECT_EQ(result, 0);
@@ -119,19 +119,19 @@ TEST_F(Vorle, CtrlXEndsTheProgramWithUnsavedResults)
             g_dice_count = 2;
             g_sum_counts[0] = 1;
             g_results_state = RESULTS_UNSAVED;
-            headless::key('X', display::MOD_CTRL);
+            test_driver::key('X', display::MOD_CTRL);
         },
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(main_window(), 0);
-    EXPECT_EQ(headless::counts().windows, 0) << "no question was asked";
+    EXPECT_EQ(test_driver::counts().windows, 0) << "no question was asked";
 }
 
 TEST_F(Vorle, FileExitThroughTheKeyboardMenu)
 {
     int result = run({
-        [] { headless::key('F', display::MOD_ALT); },
-        [] { headless::key('X'); },
+        [] { test_driver::key('F', display::MOD_ALT); },
+        [] { test_driver::key('X'); },
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(main_window(), 0);
@@ -139,18 +139,18 @@ TEST_F(Vorle, FileExitThroughTheKeyboardMenu)
 
 TEST_F(Vorle, CloseBoxEndsTheProgram)
 {
-    int result = run({[] { headless::close_box(main_window()); }});
+    int result = run({[] { test_driver::close_box(main_window()); }});
     EXPECT_EQ(result, 0);
     EXPECT_EQ(main_window(), 0);
 }
 
 TEST_F(Vorle, SecondCopyUsesTheRegisteredClass)
 {
-    ASSERT_EQ(run({[] { headless::key('X', display::MOD_CTRL); }}), 0);
+    ASSERT_EQ(run({[] { test_driver::key('X', display::MOD_CTRL); }}), 0);
     journal::start();
     int result = run({[] {
                          EXPECT_NE(main_window(), 0);
-                         headless::key('X', display::MOD_CTRL);
+                         test_driver::key('X', display::MOD_CTRL);
                      }},
                      1);
     journal::stop();
@@ -172,24 +172,24 @@ TEST_F(Vorle, ResizeRepaintsTheWholeHistogram)
             const uint16_t counts[] = {3, 5, 8, 11, 14, 17, 14, 11, 8, 5, 4};
             for (int i = 0; i < 11; ++i) g_sum_counts[i] = counts[i];
             g_results_state = RESULTS_UNSAVED;
-            headless::resize(hwnd, 440, 300);
+            test_driver::resize(hwnd, 440, 300);
         },
         [&] {
-            EXPECT_EQ(headless::pixel(hwnd, 59, 250), BLUE) << "bar 1 at 440 wide";
-            EXPECT_EQ(headless::pixel(hwnd, 210, 10), BLUE) << "bar 5 at 440 wide";
-            EXPECT_EQ(headless::pixel(hwnd, 38, 250), WHITE);
-            EXPECT_EQ(headless::pixel(hwnd, 210, 299), WHITE);
-            headless::resize(hwnd, 220, 300);
+            EXPECT_EQ(test_driver::pixel(hwnd, 59, 250), BLUE) << "bar 1 at 440 wide";
+            EXPECT_EQ(test_driver::pixel(hwnd, 210, 10), BLUE) << "bar 5 at 440 wide";
+            EXPECT_EQ(test_driver::pixel(hwnd, 38, 250), WHITE);
+            EXPECT_EQ(test_driver::pixel(hwnd, 210, 299), WHITE);
+            test_driver::resize(hwnd, 220, 300);
         },
         [&] {
             // Bars are 20 wide now; what was drawn at the old width is gone.
-            EXPECT_EQ(headless::pixel(hwnd, 59, 250), WHITE) << "a gap at 220 wide";
-            EXPECT_EQ(headless::pixel(hwnd, 210, 10), WHITE) << "above bar 10 at 220 wide";
-            EXPECT_EQ(headless::pixel(hwnd, 50, 250), BLUE);
-            EXPECT_EQ(headless::pixel(hwnd, 205, 260), BLUE);
-            EXPECT_EQ(headless::pixel(hwnd, 110, 0), BLUE) << "the tallest bar still reaches the top";
-            EXPECT_EQ(headless::pixel(hwnd, 218, 260), WHITE);
-            headless::key('X', display::MOD_CTRL);
+            EXPECT_EQ(test_driver::pixel(hwnd, 59, 250), WHITE) << "a gap at 220 wide";
+            EXPECT_EQ(test_driver::pixel(hwnd, 210, 10), WHITE) << "above bar 10 at 220 wide";
+            EXPECT_EQ(test_driver::pixel(hwnd, 50, 250), BLUE);
+            EXPECT_EQ(test_driver::pixel(hwnd, 205, 260), BLUE);
+            EXPECT_EQ(test_driver::pixel(hwnd, 110, 0), BLUE) << "the tallest bar still reaches the top";
+            EXPECT_EQ(test_driver::pixel(hwnd, 218, 260), WHITE);
+            test_driver::key('X', display::MOD_CTRL);
         },
     });
     EXPECT_EQ(result, 0);

@@ -7,21 +7,21 @@
 #include <functional>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/file_dialog_support.h"
 
 namespace {
 
 // What the main window shows: every pixel of its client area.
 std::vector<COLORREF> histogram_pixels() {
-    HWND main = headless::find_top_level("Pellix example");
+    HWND main = test_driver::find_top_level("Pellix example");
     RECT r;
     GetClientRect(main, &r);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < r.bottom; y += 3)
-        for (int x = 0; x < r.right; x += 3) pixels.push_back(headless::pixel(main, x, y));
+        for (int x = 0; x < r.right; x += 3) pixels.push_back(test_driver::pixel(main, x, y));
     return pixels;
 }
 
@@ -34,38 +34,38 @@ int run_program(std::vector<std::function<void()>> steps) {
 class UserJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
+        test_driver::reset();
         g_results_state = RESULTS_NONE;
         g_die_sides = 6;
         g_dice_count = 2;
         g_roll_times = 100;
     }
-    void TearDown() override { headless::reset(); }
+    void TearDown() override { test_driver::reset(); }
     ScratchDirectory scratch;
 };
 
 TEST_F(UserJourney, SaveQuitStartAgainAndOpenShowsTheSameHistogram) {
     std::vector<COLORREF> before, after;
     EXPECT_EQ(run_program({
-                  [] { headless::key('R', headless::MOD_ALT); },
+                  [] { test_driver::key('R', test_driver::MOD_ALT); },
                   [] {
-                      headless::key(VK_END);  // 20 sides
-                      headless::key(VK_TAB);
-                      headless::key(VK_DOWN);  // three dice
-                      headless::key(VK_TAB);
-                      headless::type("5000");
-                      headless::key(VK_RETURN);
+                      test_driver::key(VK_END);  // 20 sides
+                      test_driver::key(VK_TAB);
+                      test_driver::key(VK_DOWN);  // three dice
+                      test_driver::key(VK_TAB);
+                      test_driver::type("5000");
+                      test_driver::key(VK_RETURN);
                   },
                   [&] {
                       before = histogram_pixels();
-                      headless::key('F', headless::MOD_ALT);
-                      headless::key('A');  // Save as...
+                      test_driver::key('F', test_driver::MOD_ALT);
+                      test_driver::key('A');  // Save as...
                   },
                   [] {
                       type_into(GetDlgItem(GetActiveWindow(), 50), "dice");
-                      headless::key(VK_RETURN);
+                      test_driver::key(VK_RETURN);
                   },
-                  [] { headless::key('X', headless::MOD_CTRL); },
+                  [] { test_driver::key('X', test_driver::MOD_CTRL); },
               }),
               0);
     EXPECT_TRUE(scratch.exists("dice.vrl")) << "the name gets the pattern's extension and is made in lower case";
@@ -74,14 +74,14 @@ TEST_F(UserJourney, SaveQuitStartAgainAndOpenShowsTheSameHistogram) {
     g_results_state = RESULTS_NONE;
     for (auto& count : g_sum_counts) count = 0;
     EXPECT_EQ(run_program({
-                  [] { headless::key('F', headless::MOD_ALT); headless::key('O'); },
+                  [] { test_driver::key('F', test_driver::MOD_ALT); test_driver::key('O'); },
                   [] {
                       type_into(GetDlgItem(GetActiveWindow(), 50), "dice.vrl");
-                      headless::key(VK_RETURN);
+                      test_driver::key(VK_RETURN);
                   },
                   [&] {
                       after = histogram_pixels();
-                      headless::key('X', headless::MOD_CTRL);
+                      test_driver::key('X', test_driver::MOD_CTRL);
                   },
               }),
               0);
@@ -101,13 +101,13 @@ TEST_F(UserJourney, ALongLinuxNameIsListedAndOpens) {
     scratch.write("Results of the Tuesday experiment.vrl", bytes);
     std::vector<std::string> files;
     EXPECT_EQ(run_program({
-                  [] { headless::key('F', headless::MOD_ALT); headless::key('O'); },
+                  [] { test_driver::key('F', test_driver::MOD_ALT); test_driver::key('O'); },
                   [&] {
                       HWND list = GetDlgItem(GetActiveWindow(), 52);
                       files = list_entries(list);
                       click_list_entry(list, 0, true);
                   },
-                  [] { headless::key('X', headless::MOD_CTRL); },
+                  [] { test_driver::key('X', test_driver::MOD_CTRL); },
               }),
               0);
     ASSERT_EQ(files.size(), 1u);

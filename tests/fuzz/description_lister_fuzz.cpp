@@ -15,7 +15,7 @@
 
 #include "dialog_library/file_object.h"
 #include "platform/kernel/dos_handles.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 #include "resources/pelldlg_ids.h"
 
@@ -38,7 +38,7 @@ void remove_scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    headless::reset();
+    test_driver::reset();
     const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::snprintf(g_directory, sizeof g_directory, "%s/pellix-fuzz-XXXXXX", base);
     if (!mkdtemp(g_directory) || chdir(g_directory) != 0) fail("no scratch directory");

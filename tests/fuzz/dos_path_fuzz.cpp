@@ -16,7 +16,7 @@
 
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/dos_view.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -60,7 +60,7 @@ void check_full_name(const std::string& full, const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    headless::reset();
+    test_driver::reset();
     const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::snprintf(g_directory, sizeof g_directory, "%s/pellix-fuzz-XXXXXX", base);
     if (!mkdtemp(g_directory) || chdir(g_directory) != 0) fail("no scratch directory", "");

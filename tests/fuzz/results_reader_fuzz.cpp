@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/results_file.h"
 #include "dialog_library/file_object.h"
 #include "dialog_library/path_helpers.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ Globals snapshot()
 // painted; when no box comes, the key goes to no window and is dropped.
 void answer_box_if_any()
 {
-    headless::key(VK_RETURN);
+    test_driver::key(VK_RETURN);
 }
 
 [[noreturn]] void fail(const char* what)
@@ -59,7 +59,7 @@ void answer_box_if_any()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    headless::reset();
+    test_driver::reset();
     // Memory-backed where there is such a file system: no disk in the loop.
     const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::snprintf(g_directory, sizeof g_directory, "%s/pellix-fuzz-XXXXXX", base);
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Globals before = snapshot();
     answer_box_if_any();
     int result = read_results(0);
-    headless::drain();
+    test_driver::drain();
     Globals after = snapshot();
     if (g_filedb.handle) fail("the file was left open");
 

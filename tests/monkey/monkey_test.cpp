@@ -24,11 +24,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "platform/kernel/dos_handles.h"
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/file_dialog_support.h"
 
 namespace {
@@ -92,9 +92,9 @@ public:
             g_dice_count = dice;
             g_roll_times = times;
             for (auto& count : g_sum_counts) count = 0;
-            headless::reset();
-            headless::set_calendar_seconds(static_cast<long long>(m_random() % 100000));
-            headless::when_idle([this] { step(); });
+            test_driver::reset();
+            test_driver::set_calendar_seconds(static_cast<long long>(m_random() % 100000));
+            test_driver::when_idle([this] { step(); });
             char no_arguments[] = "";
             int code = WinMain(1, 0, no_arguments, SW_SHOWNORMAL);
             ++m_runs;
@@ -104,8 +104,8 @@ public:
         }
         m_done = true;
         watchdog.join();
-        headless::reset();
-        headless::set_calendar_seconds(-1);
+        test_driver::reset();
+        test_driver::set_calendar_seconds(-1);
         std::printf("monkey: %ld actions (%ld in dialogs and message boxes) in %d runs of the program, %d saves that "
                     "changed files, %d walks out of the scratch directory undone\n",
                     m_actions, m_in_dialogs, m_runs, m_saves, m_walks_back);
@@ -134,17 +134,17 @@ private:
             ++m_actions;
             act();
         }
-        headless::when_idle([this] { step(); });
+        test_driver::when_idle([this] { step(); });
     }
 
     int pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
     int between(int low, int high) { return low + pick(high - low + 1); }
 
-    HWND main_window() const { return headless::find_top_level("Pellix example"); }
+    HWND main_window() const { return test_driver::find_top_level("Pellix example"); }
 
     // The window input goes to: the active one, or the main window.
     HWND target() const {
-        HWND active = headless::active_window();
+        HWND active = test_driver::active_window();
         return active ? active : main_window();
     }
 
@@ -170,7 +170,7 @@ private:
         std::string text;
         for (int n = between(1, 12); n > 0; --n) text += k_chars[pick(sizeof k_chars - 1)];
         if (pick(4) == 0) text = pick(2) ? "dice" : "keep.vrl";
-        headless::type(text.c_str());
+        test_driver::type(text.c_str());
     }
 
     void press_random_key() {
@@ -179,12 +179,12 @@ private:
                                      VK_F10,  VK_MENU,   'F',       'O',      'S',      'A',     'R',
                                      'H',     'X',       'Y',       'N',      'C',      '5',     VK_F1};
         int vk = k_keys[pick(sizeof k_keys / sizeof k_keys[0])];
-        static const uint16_t k_mods[] = {0, 0, 0, 0, headless::MOD_SHIFT, headless::MOD_ALT, headless::MOD_ALT,
-                                          headless::MOD_CTRL};
+        static const uint16_t k_mods[] = {0, 0, 0, 0, test_driver::MOD_SHIFT, test_driver::MOD_ALT, test_driver::MOD_ALT,
+                                          test_driver::MOD_CTRL};
         uint16_t mods = k_mods[pick(sizeof k_mods / sizeof k_mods[0])];
         // Ctrl+X is Exit: let it happen, but not all the time.
-        if (vk == 'X' && mods == headless::MOD_CTRL && pick(10) != 0) mods = 0;
-        headless::key(vk, mods);
+        if (vk == 'X' && mods == test_driver::MOD_CTRL && pick(10) != 0) mods = 0;
+        test_driver::key(vk, mods);
     }
 
     void act() {
@@ -204,12 +204,12 @@ private:
             static const char* const k_commands[] = {"FO", "FO", "FA", "FS", "R", "HA", "FX"};
             const char* command = k_commands[pick(sizeof k_commands / sizeof k_commands[0])];
             if (command[1] == 'X' && pick(5) != 0) return;
-            headless::key(command[0], headless::MOD_ALT);
-            if (command[1]) headless::key(command[1]);
+            test_driver::key(command[0], test_driver::MOD_ALT);
+            if (command[1]) test_driver::key(command[1]);
             return;
         }
         if (top != main_window() && pick(40) == 0) {
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
             return;
         }
         int what = pick(100);
@@ -219,32 +219,32 @@ private:
             type_random();
         } else if (what < 55) {
             POINT p = somewhere(control);
-            headless::click(control, p.x, p.y);
+            test_driver::click(control, p.x, p.y);
         } else if (what < 65) {
             POINT p = somewhere(control);
-            headless::double_click(control, p.x, p.y);
+            test_driver::double_click(control, p.x, p.y);
         } else if (what < 72) {
-            if (HWND main = main_window()) headless::click_menu_bar(main, pick(260), pick(20));
+            if (HWND main = main_window()) test_driver::click_menu_bar(main, pick(260), pick(20));
         } else if (what < 80) {
             POINT a = somewhere(control), b = somewhere(control);
-            headless::mouse_down(control, a.x, a.y);
-            headless::mouse_move(control, (a.x + b.x) / 2, (a.y + b.y) / 2);
-            headless::mouse_move(control, b.x, b.y);
-            headless::mouse_up(control, b.x, b.y);
+            test_driver::mouse_down(control, a.x, a.y);
+            test_driver::mouse_move(control, (a.x + b.x) / 2, (a.y + b.y) / 2);
+            test_driver::mouse_move(control, b.x, b.y);
+            test_driver::mouse_up(control, b.x, b.y);
         } else if (what < 84) {
             POINT p = somewhere(top);
-            headless::mouse_move(top, p.x, p.y);
+            test_driver::mouse_move(top, p.x, p.y);
         } else if (what < 92) {
-            if (HWND main = main_window()) headless::resize(main, pick(900), pick(700));
+            if (HWND main = main_window()) test_driver::resize(main, pick(900), pick(700));
         } else if (what < 95) {
             if (HWND main = main_window()) {
-                headless::minimize(main);
-                if (pick(2)) headless::restore(main);
+                test_driver::minimize(main);
+                if (pick(2)) test_driver::restore(main);
             }
         } else if (what < 97) {
-            if (HWND main = main_window()) headless::restore(main);
+            if (HWND main = main_window()) test_driver::restore(main);
         } else if (top != main_window() || pick(10) == 0) {
-            headless::close_box(top);
+            test_driver::close_box(top);
         }
     }
 
@@ -259,14 +259,14 @@ private:
         HWND top = target();
         if (!main) return;
         switch (m_ending_steps % 4) {
-        case 0: headless::key(VK_ESCAPE); break;
-        case 1: headless::key(top == main ? VK_ESCAPE : 'N'); break;
-        case 2: headless::key(top == main ? VK_ESCAPE : VK_RETURN); break;
+        case 0: test_driver::key(VK_ESCAPE); break;
+        case 1: test_driver::key(top == main ? VK_ESCAPE : 'N'); break;
+        case 2: test_driver::key(top == main ? VK_ESCAPE : VK_RETURN); break;
         default:
-            if (top == main) headless::key('X', headless::MOD_CTRL);
-            else headless::key(VK_ESCAPE);
+            if (top == main) test_driver::key('X', test_driver::MOD_CTRL);
+            else test_driver::key(VK_ESCAPE);
         }
-        if (m_ending_steps > 200 && top) headless::close_box(top);
+        if (m_ending_steps > 200 && top) test_driver::close_box(top);
     }
 
     // The directory list can walk anywhere; the monkey walks back before
@@ -309,7 +309,7 @@ private:
     }
 
     void check_leaks() {
-        headless::Counts c = headless::counts();
+        test_driver::Counts c = test_driver::counts();
         EXPECT_EQ(c.windows, 0) << "windows left after the program ended";
         EXPECT_EQ(c.dcs, 0) << "DCs left after the program ended";
         if (m_gdi_after_first_run < 0) m_gdi_after_first_run = c.gdi_objects;

@@ -67,7 +67,7 @@ void expect_looks_like(HWND hwnd, const std::string& name) {
     std::string actual_path = output_dir() + "/" + name + ".actual.png";
     std::string diff_path = output_dir() + "/" + name + ".diff.png";
     std::remove(diff_path.c_str());
-    ASSERT_TRUE(headless::save_png(hwnd, actual_path));
+    ASSERT_TRUE(test_driver::save_png(hwnd, actual_path));
     Picture actual;
     ASSERT_TRUE(read_png(actual_path, actual));
     const char* update = std::getenv("PELLIX_UPDATE_REFERENCES");
@@ -146,20 +146,20 @@ class ReferenceImages : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        headless::set_calendar_seconds(0x0001ABCD);  // the seed of the generator
+        test_driver::set_calendar_seconds(0x0001ABCD);  // the seed of the generator
     }
     void TearDown() override {
-        headless::set_calendar_seconds(-1);
+        test_driver::set_calendar_seconds(-1);
         ProgramTest::TearDown();
     }
 };
 
 TEST_F(ReferenceImages, RunTestDialog) {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             expect_looks_like(run_test_dialog(), "run_test");
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
     });
 }
@@ -167,12 +167,12 @@ TEST_F(ReferenceImages, RunTestDialog) {
 TEST_F(ReferenceImages, HelpAbout) {
     run({
         [] {
-            headless::key('H', display::MOD_ALT);
-            headless::key('A');
+            test_driver::key('H', display::MOD_ALT);
+            test_driver::key('A');
         },
         [] {
             expect_looks_like(about_dialog(), "about");
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
 }
@@ -182,12 +182,12 @@ TEST_F(ReferenceImages, FileOpen) {
     ASSERT_TRUE(directory.ok());
     run({
         [] {
-            headless::key('F', display::MOD_ALT);
-            headless::key('O');
+            test_driver::key('F', display::MOD_ALT);
+            test_driver::key('O');
         },
         [] {
-            expect_looks_like(headless::find_top_level("File Open"), "file_open");
-            headless::key(VK_ESCAPE);
+            expect_looks_like(test_driver::find_top_level("File Open"), "file_open");
+            test_driver::key(VK_ESCAPE);
         },
     });
 }
@@ -195,11 +195,11 @@ TEST_F(ReferenceImages, FileOpen) {
 // Three dice of six sides, thrown 100 times by a generator of known seed.
 TEST_F(ReferenceImages, MainWindowAfterATest) {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
-            headless::key(VK_TAB);
-            headless::key(VK_DOWN);
-            headless::key(VK_RETURN);
+            test_driver::key(VK_TAB);
+            test_driver::key(VK_DOWN);
+            test_driver::key(VK_RETURN);
         },
         [] { expect_looks_like(main_window(), "main_window"); },
     });
@@ -210,9 +210,9 @@ TEST_F(ReferenceImages, MainWindowAfterATest) {
 TEST_F(ReferenceImages, MessageBox) {
     run({
         [] {
-            headless::when_idle([] {
-                expect_looks_like(headless::active_window(), "message_box");
-                headless::key(VK_RETURN);
+            test_driver::when_idle([] {
+                expect_looks_like(test_driver::active_window(), "message_box");
+                test_driver::key(VK_RETURN);
             });
             MessageBox(main_window(), "Out of disk space", "Printing error", MB_OK | MB_ICONEXCLAMATION);
         },
@@ -231,14 +231,14 @@ TEST_F(ReferenceImages, PrintAndPrintSetup) {
             pd.Flags = PD_PAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
             pd.nFromPage = pd.nMinPage = 1;
             pd.nToPage = pd.nMaxPage = 4;
-            headless::when_idle([] {
-                HWND print = headless::active_window();
+            test_driver::when_idle([] {
+                HWND print = test_driver::active_window();
                 expect_looks_like(print, "print");
-                headless::key('S', display::MOD_ALT);
-                headless::when_idle([] {
-                    expect_looks_like(headless::active_window(), "print_setup");
-                    headless::key(VK_ESCAPE);
-                    headless::when_idle([] { headless::key(VK_ESCAPE); });
+                test_driver::key('S', display::MOD_ALT);
+                test_driver::when_idle([] {
+                    expect_looks_like(test_driver::active_window(), "print_setup");
+                    test_driver::key(VK_ESCAPE);
+                    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
                 });
             });
             EXPECT_FALSE(PrintDlg(&pd));

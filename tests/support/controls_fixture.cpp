@@ -32,7 +32,7 @@ void ControlsTest::SetUp() {
                           nullptr);
     ASSERT_NE(parent, 0);
     font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
-    headless::drain();
+    test_driver::drain();
 }
 
 void ControlsTest::TearDown() {
@@ -46,26 +46,26 @@ HWND ControlsTest::make(const char* cls, DWORD style, const char* text, int x, i
                              static_cast<int16_t>(cx), static_cast<int16_t>(cy), parent, static_cast<HMENU>(id), 1,
                              nullptr);
     if (hwnd) SendMessage(hwnd, WM_SETFONT, font, 0);
-    headless::drain();
+    test_driver::drain();
     return hwnd;
 }
 
 void ControlsTest::press(int vk, uint16_t mods) {
-    headless::key(vk, mods);
-    headless::drain();
+    test_driver::key(vk, mods);
+    test_driver::drain();
 }
 
 void ControlsTest::type(const char* text) {
     for (const char* p = text; *p; ++p) {
         char one[2] = {*p, 0};
-        headless::type(one);
-        headless::drain();
+        test_driver::type(one);
+        test_driver::drain();
     }
 }
 
 void ControlsTest::click(HWND hwnd, int x, int y) {
-    headless::click(hwnd, x, y);
-    headless::drain();
+    test_driver::click(hwnd, x, y);
+    test_driver::drain();
 }
 
 int ControlsTest::clicks(HWND control) const {
@@ -108,7 +108,7 @@ std::vector<COLORREF> ControlsTest::pixels_of(HWND control) const {
     GetClientRect(control, &r);
     std::vector<COLORREF> out;
     for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) out.push_back(headless::pixel(control, x, y));
+        for (int x = 0; x < r.right; ++x) out.push_back(test_driver::pixel(control, x, y));
     return out;
 }
 

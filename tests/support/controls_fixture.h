@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/platform_fixture.h"
 
 struct Notification {

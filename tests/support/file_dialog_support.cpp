@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 
 ScratchDirectory::ScratchDirectory()
 {
@@ -63,7 +63,7 @@ namespace {
 void schedule(std::shared_ptr<std::vector<std::function<void()>>> steps, size_t next)
 {
     if (next >= steps->size()) return;
-    headless::when_idle([steps, next] {
+    test_driver::when_idle([steps, next] {
         schedule(steps, next + 1);
         (*steps)[next]();
     });
@@ -102,7 +102,7 @@ ShownBox answer_message_box(int answer)
             }
     }
     HWND button = GetDlgItem(hwnd, static_cast<int16_t>(answer));
-    if (button) headless::click_center(button);
+    if (button) test_driver::click_center(button);
     return box;
 }
 
@@ -128,20 +128,20 @@ void click_list_entry(HWND list, int index, bool twice)
     int x = (item.left + item.right) / 2;
     int y = (item.top + item.bottom) / 2;
     if (twice)
-        headless::double_click(list, x, y);
+        test_driver::double_click(list, x, y);
     else
-        headless::click(list, x, y);
+        test_driver::click(list, x, y);
 }
 
 void type_into(HWND edit, const char* text)
 {
-    headless::click_center(edit);
-    headless::key(VK_HOME);
-    headless::key(VK_END, 1);  // Shift+End selects the whole line
+    test_driver::click_center(edit);
+    test_driver::key(VK_HOME);
+    test_driver::key(VK_END, 1);  // Shift+End selects the whole line
     if (*text)
-        headless::type(text);
+        test_driver::type(text);
     else
-        headless::key(VK_DELETE);
+        test_driver::key(VK_DELETE);
 }
 
 std::string upper(std::string text)

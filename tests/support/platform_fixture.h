@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 
 class PlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override { headless::reset(); }
-    void TearDown() override { headless::reset(); }
+    void SetUp() override { test_driver::reset(); }
+    void TearDown() override { test_driver::reset(); }
 };
 
 // A directory for a test's files, removed afterwards.

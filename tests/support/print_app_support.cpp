@@ -12,7 +12,7 @@
 
 #include "platform/commdlg/commdlg_ids.h"
 #include "platform/printers/test_printer.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "resources/pelldlg_ids.h"
 #include "tests/support/platform_fixture.h"
 
@@ -55,7 +55,7 @@ void confirm_print(HWND print, const std::string& wanted, PrintedJob& job, const
     job.dialog_printer = item_text(print, ID_PRINT_PRINTER);
     bool ok = job.dialog_printer == wanted;
     // The focus is back on Setup..., which Enter would press again.
-    headless::click_center(GetDlgItem(print, ok ? IDOK : IDCANCEL));
+    test_driver::click_center(GetDlgItem(print, ok ? IDOK : IDCANCEL));
     if (ok && after_ok) after_ok();
 }
 
@@ -63,63 +63,63 @@ void confirm_print(HWND print, const std::string& wanted, PrintedJob& job, const
 // "Specific printer"), then Enter; Esc when the list has no such printer.
 void pick_printer_in_setup(const std::string& printer, std::string& problem)
 {
-    HWND setup = headless::active_window();
+    HWND setup = test_driver::active_window();
     HWND box = GetDlgItem(setup, ID_SETUP_PRINTERS);
     LRESULT index =
         SendMessage(box, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(printer.c_str()));
     if (index < 0) {
         problem = "Print Setup lists no \"" + printer + "\", only " + list_items(box);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
         return;
     }
     // The drop-down list opens by its button; a click on the printer
     // picks it (and "Specific printer").
     RECT face = {};
     GetClientRect(box, &face);
-    headless::click(box, face.right - 4, face.bottom / 2);
-    headless::drain();
+    test_driver::click(box, face.right - 4, face.bottom / 2);
+    test_driver::drain();
     RECT drop = {};
     SendMessage(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
     HWND list = WindowFromPoint(POINT{static_cast<int16_t>(drop.left + 2), static_cast<int16_t>(drop.top + 2)});
     RECT item = {};
     SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    headless::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    headless::key(VK_RETURN);
+    test_driver::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    test_driver::key(VK_RETURN);
 }
 
 void pick_in_setup(HWND print, const std::string& printer, const std::string& wanted, PrintedJob& job,
                    const std::function<void()>& after_ok)
 {
     pick_printer_in_setup(printer, job.dialog_problem);
-    headless::when_idle([print, wanted, &job, after_ok] { confirm_print(print, wanted, job, after_ok); });
+    test_driver::when_idle([print, wanted, &job, after_ok] { confirm_print(print, wanted, job, after_ok); });
 }
 
 // Each step runs when the dialog in front next waits for input.
 void answer_print_dialog(const std::string& printer, PrintedJob& job, std::function<void()> after_ok)
 {
-    headless::when_idle([printer, &job, after_ok] {
-        HWND print = headless::active_window();
+    test_driver::when_idle([printer, &job, after_ok] {
+        HWND print = test_driver::active_window();
         std::string wanted = "Printer: " + printer;
         if (item_text(print, ID_PRINT_PRINTER) == wanted) {
             job.dialog_printer = wanted;
             job.printer_offered = true;
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
             if (after_ok) after_ok();
             return;
         }
-        headless::when_idle(
+        test_driver::when_idle(
             [print, printer, wanted, &job, after_ok] { pick_in_setup(print, printer, wanted, job, after_ok); });
-        headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
+        test_driver::click_center(GetDlgItem(print, ID_PRINT_SETUP));
     });
 }
 
 // Reads the message box in front into the job and presses Enter.
 void read_box(PrintedJob& job)
 {
-    HWND box = headless::active_window();
+    HWND box = test_driver::active_window();
     job.box_caption = text_of(box);
     job.box_text = item_text(box, -1);
-    headless::key(VK_RETURN);
+    test_driver::key(VK_RETURN);
 }
 
 bool centred_over(HWND window, HWND other)
@@ -146,7 +146,7 @@ std::string collapsed(const std::string& line)
 
 void PrintAppTest::SetUp()
 {
-    headless::reset();
+    test_driver::reset();
     printers::remove_test_printer();
     g_printdb = PRINTDB_CLASS();
     g_printdb.set_instance(1);
@@ -161,7 +161,7 @@ void PrintAppTest::SetUp()
     ASSERT_NE(owner, 0);
     ShowWindow(owner, SW_SHOWNORMAL);
     UpdateWindow(owner);
-    headless::drain();
+    test_driver::drain();
 
     m_home = std::filesystem::current_path();
     dir = make_temp_dir();
@@ -174,7 +174,7 @@ void PrintAppTest::TearDown()
     if (!m_home.empty()) std::filesystem::current_path(m_home);
     remove_tree(dir);
     g_printdb = PRINTDB_CLASS();
-    headless::reset();
+    test_driver::reset();
 }
 
 PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answer_box)
@@ -187,7 +187,7 @@ PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answ
     if (printer.size() > on_file.size() && printer.compare(printer.size() - on_file.size(), on_file.size(), on_file) == 0)
         after_ok = [this, &job] {
             answer_print_to_file(job.print_to_file, file_name, cancel_file);
-            if (cancel_file) headless::when_idle([&job] { read_box(job); });
+            if (cancel_file) test_driver::when_idle([&job] { read_box(job); });
         };
     answer_print_dialog(printer, job, after_ok);
     job.started = g_printdb.start_job(owner, DOCUMENT_NAME, PRN_CENTER_DIALOG) != 0;
@@ -224,14 +224,14 @@ PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answ
     }
     job.printing_up_at_end = g_printdb.get_dialog() == printing && IsWindowVisible(printing);
 
-    if (answer_box) headless::when_idle([&job] { read_box(job); });
+    if (answer_box) test_driver::when_idle([&job] { read_box(job); });
     if (before_end_job) before_end_job();
     testing::internal::CaptureStderr();
     auto ending = std::chrono::steady_clock::now();
     try {
         g_printdb.end_job(owner);
-    } catch (const headless::Stuck&) {
-        HWND box = headless::active_window();
+    } catch (const test_driver::Stuck&) {
+        HWND box = test_driver::active_window();
         ADD_FAILURE() << "end_job waits for an answer: \"" << text_of(box) << "\" says \"" << item_text(box, -1)
                       << "\"";
     }
@@ -244,7 +244,7 @@ PrintedJob PrintAppTest::print_three_pages(const std::string& printer, bool answ
 
 bool PrintAppTest::choose_in_print_setup(const std::string& printer, std::string& problem)
 {
-    headless::when_idle([printer, &problem] { pick_printer_in_setup(printer, problem); });
+    test_driver::when_idle([printer, &problem] { pick_printer_in_setup(printer, problem); });
     return g_printdb.start_job(owner, DOCUMENT_NAME, PRN_SETUP_ONLY) != 0 && problem.empty();
 }
 

@@ -2,7 +2,7 @@
 #include "tests/support/print_to_file_support.h"
 
 #include "platform/printers/print_to_file_ids.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -16,8 +16,8 @@ std::string text_of(HWND hwnd) {
 }  // namespace
 
 void answer_print_to_file(PrintToFileSeen& seen, const std::string& name, bool cancel) {
-    headless::when_idle([&seen, name, cancel] {
-        HWND dialog = headless::active_window();
+    test_driver::when_idle([&seen, name, cancel] {
+        HWND dialog = test_driver::active_window();
         if (text_of(dialog) != "Print To File") return;
         seen.seen = true;
         seen.caption = text_of(dialog);
@@ -27,7 +27,7 @@ void answer_print_to_file(PrintToFileSeen& seen, const std::string& name, bool c
         DWORD selection = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));
         seen.name_selected = GetFocus() == edit && LOWORD(selection) == 0 &&
                              HIWORD(selection) == seen.suggested.size();
-        if (!name.empty()) headless::type(name.c_str());
-        headless::key(cancel ? VK_ESCAPE : VK_RETURN);
+        if (!name.empty()) test_driver::type(name.c_str());
+        test_driver::key(cancel ? VK_ESCAPE : VK_RETURN);
     });
 }

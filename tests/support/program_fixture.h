@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/winmain.h"
 #include "platform/display/backend.h"
 #include "platform/kernel/journal.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 class ProgramTest : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         journal::stop();
-        headless::reset();
+        test_driver::reset();
         start_up_settings();
     }
 
@@ -44,7 +44,7 @@ protected:
                 PostQuitMessage(0);
                 return;
             }
-            headless::key('X', display::MOD_CTRL);
+            test_driver::key('X', display::MOD_CTRL);
         });
         queue_steps(std::move(steps));
         static char no_arguments[] = "";
@@ -55,13 +55,13 @@ protected:
     // run the program once per row of a table call it for every row.
     static void fresh_start()
     {
-        headless::reset();
+        test_driver::reset();
         start_up_settings();
     }
 
-    static HWND main_window() { return headless::find_top_level("Pellix example"); }
-    static HWND run_test_dialog() { return headless::find_top_level("Run Test"); }
-    static HWND about_dialog() { return headless::find_top_level("Help About"); }
+    static HWND main_window() { return test_driver::find_top_level("Pellix example"); }
+    static HWND run_test_dialog() { return test_driver::find_top_level("Run Test"); }
+    static HWND about_dialog() { return test_driver::find_top_level("Help About"); }
     static HWND open_dialog()
     {
         HWND open = run_test_dialog();
@@ -73,10 +73,10 @@ protected:
     static void screenshot(const char* name)
     {
         const char* dir = std::getenv("PELLIX_SCREENSHOTS");
-        if (dir && *dir) headless::save_png(0, std::string(dir) + "/" + name + ".png");
+        if (dir && *dir) test_driver::save_png(0, std::string(dir) + "/" + name + ".png");
     }
 
-    static bool same(const headless::Counts& a, const headless::Counts& b)
+    static bool same(const test_driver::Counts& a, const test_driver::Counts& b)
     {
         return a.windows == b.windows && a.dcs == b.dcs && a.gdi_objects == b.gdi_objects;
     }
@@ -103,7 +103,7 @@ private:
     static void schedule(std::shared_ptr<std::vector<Step>> steps, size_t next)
     {
         if (next >= steps->size()) return;
-        headless::when_idle([steps, next] {
+        test_driver::when_idle([steps, next] {
             (*steps)[next]();
             schedule(steps, next + 1);
         });
@@ -111,9 +111,9 @@ private:
 };
 
 // Found by argument lookup when a test prints counts.
-namespace headless {
+namespace test_driver {
 inline std::ostream& operator<<(std::ostream& out, const Counts& c)
 {
     return out << "{windows " << c.windows << ", dcs " << c.dcs << ", gdi objects " << c.gdi_objects << "}";
 }
-}  // namespace headless
+}  // namespace test_driver

@@ -21,7 +21,7 @@ bool kept(const std::string& name)
 
 void PellcoreTest::SetUp()
 {
-    headless::reset();
+    test_driver::reset();
     WNDCLASS record = {};
     record.lpfnWndProc = DefWindowProc;
     record.hInstance = 1;

@@ -81,7 +81,7 @@ TEST_F(WindowClasses, RegisteredClassCreatesTheWindowDescribed)
     w.height = 200;
     w.create_window();
     ASSERT_NE(w.hwnd, 0);
-    EXPECT_EQ(headless::find_top_level("Described"), w.hwnd);
+    EXPECT_EQ(test_driver::find_top_level("Described"), w.hwnd);
     auto created = args_of("CreateWindow");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0], (std::vector<long>{long(WS_OVERLAPPEDWINDOW), 20, 30, 300, 200, 0, 0, 1}));

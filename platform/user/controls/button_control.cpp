@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/user/controls/button_state.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/user/controls/button_state.h"
 #include "platform/user/dialog_manager.h"
+#include "platform/win16/gdi.h"
 
 namespace user::button {
 namespace {

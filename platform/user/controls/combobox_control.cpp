@@ -9,6 +9,7 @@
 #include "platform/user/controls/combobox_state.h"
 #include "platform/user/controls/listbox_state.h"
 #include "platform/user/dialog_manager.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace combo {

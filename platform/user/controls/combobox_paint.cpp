@@ -3,6 +3,7 @@
 // of Windows 3.1, a raised square with an arrow over a bar.
 #include "platform/user/controls/combobox_state.h"
 #include "platform/user/dialog_manager.h"
+#include "platform/win16/gdi.h"
 
 namespace user::combo {
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/user/controls/control_common.h"
 
 #include "platform/user/dialog_manager.h"
+#include "platform/win16/gdi.h"
 
 namespace user {
 

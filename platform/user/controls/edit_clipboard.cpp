@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/user/controls/edit_state.h"
+#include "platform/win16/kernel.h"
 
 namespace user::edit {
 namespace {

@@ -3,7 +3,7 @@
 // and the thumb arithmetic. It keeps no window of its own.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/win16/user.h"
 
 namespace user {
 

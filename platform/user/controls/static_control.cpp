@@ -4,6 +4,7 @@
 #include "platform/user/controls/control_common.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/gdi.h"
 
 namespace user {
 namespace {

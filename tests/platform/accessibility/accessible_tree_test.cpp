@@ -73,7 +73,7 @@ protected:
 TEST_F(AccessibleTree, RunTestDialogAsAScreenReaderReadsIt)
 {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             EXPECT_EQ(tree_of(run_test_dialog()),
                       "dialog \"Run Test\" [enabled visible showing modal active]\n"
@@ -101,7 +101,7 @@ TEST_F(AccessibleTree, RunTestDialogAsAScreenReaderReadsIt)
             auto text = text_of(node_of(ID_TIMES_EDIT));
             ASSERT_TRUE(text);
             EXPECT_EQ(text->text, "100");
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
     });
 }
@@ -142,7 +142,7 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
     recorder.lines.clear();
     follow(&recorder);
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             std::string opened = recorder.take();
             EXPECT_NE(opened.find("created dialog \"Run Test\""), std::string::npos) << opened;
@@ -154,11 +154,11 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
                                        [](const NodeId& i) { return describe(i).states & selected; });
             ASSERT_NE(chosen, items.end());
             EXPECT_EQ(describe(*chosen).name, "6");
-            headless::key(VK_DOWN);
+            test_driver::key(VK_DOWN);
         },
         [] {
             EXPECT_EQ(recorder.take(), "selection-changed list \"Sides of die:\"\n");
-            headless::key('T', display::MOD_ALT);
+            test_driver::key('T', display::MOD_ALT);
         },
         [] {
             std::string moved = recorder.take();
@@ -168,21 +168,21 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
             EXPECT_EQ(text->text, "100");
             EXPECT_EQ(text->selection_start, 0) << "focused by its mnemonic, the edit's text is all selected";
             EXPECT_EQ(text->selection_end, 3);
-            headless::type("7");
+            test_driver::type("7");
         },
         [] {
             std::string typed = recorder.take();
             EXPECT_NE(typed.find("text-changed text \"Times:\""), std::string::npos) << typed;
             EXPECT_NE(typed.find("state-changed push button \"OK\" -enabled"), std::string::npos)
                 << "7 rolls are too few: OK greys\n" << typed;
-            headless::key(VK_TAB);
+            test_driver::key(VK_TAB);
         },
         [] {
             std::string moved = recorder.take();
             EXPECT_NE(moved.find("focus push button \"Cancel\""), std::string::npos) << moved;
             EXPECT_NE(moved.find("state-changed push button \"Cancel\" +default"), std::string::npos) << moved;
             EXPECT_NE(moved.find("state-changed push button \"OK\" -default"), std::string::npos) << moved;
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
         [] {
             std::string closed = recorder.take();
@@ -195,7 +195,7 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
 TEST_F(AccessibleTree, ActionsDoWhatAClickDoes)
 {
     run({
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             EXPECT_EQ(actions_of(node_of(ID_DICE_THREE)), std::vector<std::string>{"toggle"});
             EXPECT_TRUE(do_action(node_of(ID_DICE_THREE), 0));
@@ -239,14 +239,14 @@ TEST_F(AccessibleTree, AMessageBoxSaysItsTextAsItsDescription)
         static const Case* current;
         current = &c;
         run({[] {
-            headless::when_idle([] {
-                HWND box = headless::find_top_level("File Open");
+            test_driver::when_idle([] {
+                HWND box = test_driver::find_top_level("File Open");
                 ASSERT_NE(box, 0);
                 Node node = describe(window_node(box));
                 EXPECT_EQ(node.role, Role::dialog);
                 EXPECT_EQ(node.description, current->text);
                 EXPECT_TRUE(node.states & modal);
-                headless::key(VK_RETURN);
+                test_driver::key(VK_RETURN);
             });
             MessageBox(main_window(), current->text, "File Open", current->style);
         }});
@@ -256,7 +256,7 @@ TEST_F(AccessibleTree, AMessageBoxSaysItsTextAsItsDescription)
 TEST_F(AccessibleTree, OnlyAMessageBoxHasADescription)
 {
     static auto description_of = [](const char* title) {
-        HWND dialog = headless::find_top_level(title);
+        HWND dialog = test_driver::find_top_level(title);
         EXPECT_NE(dialog, 0) << title;
         return dialog ? describe(window_node(dialog)).description : std::string("(none)");
     };
@@ -264,22 +264,22 @@ TEST_F(AccessibleTree, OnlyAMessageBoxHasADescription)
         [] { PostMessage(main_window(), WM_COMMAND, CMD_ABOUT, 0); },
         [] {
             EXPECT_EQ(description_of("Help About"), "") << "one line of words and an empty picture frame";
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
-        [] { headless::key('R', display::MOD_ALT); },
+        [] { test_driver::key('R', display::MOD_ALT); },
         [] {
             EXPECT_EQ(description_of("Run Test"), "");
-            headless::key(VK_RETURN);  // results to save, for Save as below
+            test_driver::key(VK_RETURN);  // results to save, for Save as below
         },
         [] { PostMessage(main_window(), WM_COMMAND, CMD_OPEN, 0); },
         [] {
             EXPECT_EQ(description_of("File Open"), "");
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
         [] { PostMessage(main_window(), WM_COMMAND, CMD_SAVE_AS, 0); },
         [] {
             EXPECT_EQ(description_of("File Save as"), "");
-            headless::key(VK_ESCAPE);
+            test_driver::key(VK_ESCAPE);
         },
     });
 }
@@ -298,9 +298,9 @@ TEST_F(AccessibleTree, TheHistogramToldInWords)
     run({
         [] {
             EXPECT_EQ(picture().description, "No test yet: choose Run test to throw the dice");
-            headless::key('R', display::MOD_ALT);
+            test_driver::key('R', display::MOD_ALT);
         },
-        [] { headless::key(VK_RETURN); },
+        [] { test_driver::key(VK_RETURN); },
         [] {
             std::string told = recorder.take();
             EXPECT_NE(told.find("description-changed image \"\""), std::string::npos)

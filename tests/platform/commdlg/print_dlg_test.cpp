@@ -9,7 +9,7 @@
 
 #include "platform/commdlg/commdlg_ids.h"
 #include "platform/kernel/global_memory.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::string item_text(HWND dialog, int16_t id) {
 void in_turn(std::vector<std::function<void()>> steps, size_t first = 0) {
     if (first >= steps.size()) return;
     steps[first]();
-    headless::when_idle([steps, first] { in_turn(steps, first + 1); });
+    test_driver::when_idle([steps, first] { in_turn(steps, first + 1); });
 }
 
 // Types `text` over the whole contents of an edit, as a person does after
@@ -49,8 +49,8 @@ void retype(HWND dialog, int16_t id, const char* text) {
     HWND edit = GetDlgItem(dialog, id);
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, -1));
-    if (*text) headless::type(text);
-    else headless::key(VK_DELETE);
+    if (*text) test_driver::type(text);
+    else test_driver::key(VK_DELETE);
 }
 
 // Clicks the item of a list box that shows `text`.
@@ -61,15 +61,15 @@ void click_list_item(HWND dialog, int16_t id, const char* text) {
     ASSERT_GE(index, 0) << text;
     RECT face{};
     GetClientRect(box, &face);
-    headless::click(box, face.right - 4, face.bottom / 2);
-    headless::drain();
+    test_driver::click(box, face.right - 4, face.bottom / 2);
+    test_driver::drain();
     RECT drop{};
     SendMessage(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
     HWND list = WindowFromPoint(POINT{static_cast<int16_t>(drop.left + 2), static_cast<int16_t>(drop.top + 2)});
     ASSERT_NE(list, 0);
     RECT item{};
     SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    headless::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    test_driver::click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
 }
 
 struct DevNames {
@@ -104,7 +104,7 @@ class PrintDialog : public PrintingTest {
 protected:
     // Runs PrintDlg; `drive` gets the dialog once it waits for input.
     BOOL run(PRINTDLG& pd, std::function<void(HWND)> drive) {
-        headless::when_idle([drive] { drive(headless::active_window()); });
+        test_driver::when_idle([drive] { drive(test_driver::active_window()); });
         return PrintDlg(&pd);
     }
     // Gives back what PrintDlg handed out.
@@ -119,7 +119,7 @@ protected:
 TEST_F(PrintDialog, EnterAcceptsTheDefaultPrinterAndThePageRange) {
     printers::install_test_printer({});
     PRINTDLG pd = service_request();
-    int blocks = global_memory::count(), dcs = headless::counts().dcs;
+    int blocks = global_memory::count(), dcs = test_driver::counts().dcs;
     std::string caption, printer;
     bool pages_checked = false, selection_enabled = true, to_file_visible = true;
     BOOL ok = run(pd, [&](HWND dialog) {
@@ -132,7 +132,7 @@ TEST_F(PrintDialog, EnterAcceptsTheDefaultPrinterAndThePageRange) {
         pages_checked = IsDlgButtonChecked(dialog, ID_PRINT_PAGES) != 0;
         selection_enabled = IsWindowEnabled(GetDlgItem(dialog, ID_PRINT_SELECTION));
         to_file_visible = IsWindowVisible(GetDlgItem(dialog, ID_PRINT_TO_FILE));
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     ASSERT_TRUE(ok);
     EXPECT_EQ(caption, "Print");
@@ -159,12 +159,12 @@ TEST_F(PrintDialog, EnterAcceptsTheDefaultPrinterAndThePageRange) {
     ASSERT_NE(pd.hDC, 0);
     EXPECT_EQ(GetDeviceCaps(pd.hDC, HORZRES), 2400) << "a DC of the test printer";
     EXPECT_EQ(global_memory::count(), blocks + 2);
-    EXPECT_EQ(headless::counts().dcs, dcs + 1);
+    EXPECT_EQ(test_driver::counts().dcs, dcs + 1);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 
     release(pd);
     EXPECT_EQ(global_memory::count(), blocks);
-    EXPECT_EQ(headless::counts().dcs, dcs) << "DeleteDC frees the printer DC";
+    EXPECT_EQ(test_driver::counts().dcs, dcs) << "DeleteDC frees the printer DC";
 }
 
 TEST_F(PrintDialog, TypedPagesAndCopiesComeBack) {
@@ -177,7 +177,7 @@ TEST_F(PrintDialog, TypedPagesAndCopiesComeBack) {
                  [=] { retype(dialog, ID_PRINT_COPIES, "3"); },
                  [=] {
                      EXPECT_TRUE(IsDlgButtonChecked(dialog, ID_PRINT_PAGES));
-                     headless::key(VK_RETURN);
+                     test_driver::key(VK_RETURN);
                  }});
     });
     ASSERT_TRUE(ok);
@@ -191,8 +191,8 @@ TEST_F(PrintDialog, TypedPagesAndCopiesComeBack) {
     pd = service_request();
     pd.Flags &= ~(PD_USEDEVMODECOPIES | PD_RETURNDC);
     ok = run(pd, [](HWND dialog) {
-        in_turn({[=] { headless::key('A', headless::MOD_ALT); }, [=] { retype(dialog, ID_PRINT_COPIES, "2"); },
-                 [] { headless::key(VK_RETURN); }});
+        in_turn({[=] { test_driver::key('A', test_driver::MOD_ALT); }, [=] { retype(dialog, ID_PRINT_COPIES, "2"); },
+                 [] { test_driver::key(VK_RETURN); }});
     });
     ASSERT_TRUE(ok);
     EXPECT_FALSE(pd.Flags & (PD_PAGENUMS | PD_SELECTION)) << "All pages";
@@ -216,22 +216,22 @@ TEST_F(PrintDialog, PagesOutsideTheLimitsBeepAndTheDialogStays) {
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(std::string("from '") + c.from + "' to '" + c.to + "'");
         PRINTDLG pd = service_request();
-        int beeps = headless::beep_count();
+        int beeps = test_driver::beep_count();
         bool stayed = false;
         HWND focus = 0, refused = 0;
         BOOL ok = run(pd, [&](HWND dialog) {
             in_turn({[&, dialog] { retype(dialog, ID_PRINT_FROM, c.from); },
-                     [&, dialog] { retype(dialog, ID_PRINT_TO, c.to); }, [] { headless::key(VK_RETURN); },
+                     [&, dialog] { retype(dialog, ID_PRINT_TO, c.to); }, [] { test_driver::key(VK_RETURN); },
                      [&, dialog] {
-                         stayed = IsWindow(dialog) && headless::active_window() == dialog;
+                         stayed = IsWindow(dialog) && test_driver::active_window() == dialog;
                          focus = GetFocus();
                          refused = GetDlgItem(dialog, c.refused);
-                         headless::key(VK_ESCAPE);
+                         test_driver::key(VK_ESCAPE);
                      }});
         });
         EXPECT_FALSE(ok);
         EXPECT_TRUE(stayed);
-        EXPECT_EQ(headless::beep_count(), beeps + 1);
+        EXPECT_EQ(test_driver::beep_count(), beeps + 1);
         EXPECT_EQ(focus, refused);
         EXPECT_EQ(pd.hDC, 0);
         EXPECT_EQ(pd.hDevMode, 0);
@@ -241,7 +241,7 @@ TEST_F(PrintDialog, PagesOutsideTheLimitsBeepAndTheDialogStays) {
 TEST_F(PrintDialog, CancelReturnsFalseAndChangesNothing) {
     PRINTDLG pd = service_request();
     int blocks = global_memory::count();
-    BOOL ok = run(pd, [](HWND dialog) { headless::click_center(GetDlgItem(dialog, IDCANCEL)); });
+    BOOL ok = run(pd, [](HWND dialog) { test_driver::click_center(GetDlgItem(dialog, IDCANCEL)); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_EQ(pd.hDevMode, 0);
@@ -258,21 +258,21 @@ TEST_F(PrintDialog, SetupChangesTheOrientationOfTheJob) {
     std::string setup_caption, default_line;
     BOOL ok = run(pd, [&](HWND print) {
         EXPECT_EQ(item_text(print, ID_PRINT_PRINTER), "Printer: PDF file on FILE:");
-        headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
-        headless::when_idle([&, print] {
-            HWND setup = headless::active_window();
+        test_driver::click_center(GetDlgItem(print, ID_PRINT_SETUP));
+        test_driver::when_idle([&, print] {
+            HWND setup = test_driver::active_window();
             char buffer[64] = {};
             GetWindowText(setup, buffer, sizeof buffer);
             setup_caption = buffer;
             default_line = item_text(setup, ID_SETUP_DEFAULT_NAME);
             EXPECT_TRUE(IsDlgButtonChecked(setup, ID_SETUP_PORTRAIT));
-            headless::key('L', headless::MOD_ALT);
-            headless::key(VK_RETURN);
-            headless::when_idle([print] {
-                EXPECT_EQ(headless::active_window(), print) << "back in the Print dialog";
+            test_driver::key('L', test_driver::MOD_ALT);
+            test_driver::key(VK_RETURN);
+            test_driver::when_idle([print] {
+                EXPECT_EQ(test_driver::active_window(), print) << "back in the Print dialog";
                 // The focus is back on Setup..., where Enter would press it again.
                 EXPECT_EQ(GetDlgCtrlID(GetFocus()), ID_PRINT_SETUP);
-                headless::click_center(GetDlgItem(print, IDOK));
+                test_driver::click_center(GetDlgItem(print, IDOK));
             });
         });
     });
@@ -291,11 +291,11 @@ TEST_F(PrintDialog, SetupChangesTheOrientationOfTheJob) {
 TEST_F(PrintDialog, CancelInSetupKeepsThePrintersSettings) {
     PRINTDLG pd = service_request();
     BOOL ok = run(pd, [](HWND print) {
-        headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
-        headless::when_idle([print] {
-            headless::key('L', headless::MOD_ALT);
-            headless::key(VK_ESCAPE);
-            headless::when_idle([print] { headless::click_center(GetDlgItem(print, IDOK)); });
+        test_driver::click_center(GetDlgItem(print, ID_PRINT_SETUP));
+        test_driver::when_idle([print] {
+            test_driver::key('L', test_driver::MOD_ALT);
+            test_driver::key(VK_ESCAPE);
+            test_driver::when_idle([print] { test_driver::click_center(GetDlgItem(print, IDOK)); });
         });
     });
     ASSERT_TRUE(ok);
@@ -314,7 +314,7 @@ TEST_F(PrintDialog, PrintSetupAloneChoosesASpecificPrinterAndPaper) {
         in_turn({[=] { click_list_item(setup, ID_SETUP_PRINTERS, "PDF file on FILE:"); },
                  [&, setup] { specific_after_click = IsDlgButtonChecked(setup, ID_SETUP_SPECIFIC) != 0; },
                  [=] { click_list_item(setup, ID_SETUP_PAPER, "A4"); },
-                 [=] { headless::click_center(GetDlgItem(setup, IDOK)); }});
+                 [=] { test_driver::click_center(GetDlgItem(setup, IDOK)); }});
     });
     ASSERT_TRUE(ok);
     EXPECT_TRUE(default_checked) << "the test printer is the default";
@@ -332,7 +332,7 @@ TEST_F(PrintDialog, PrintSetupAloneChoosesASpecificPrinterAndPaper) {
     ok = run(pd, [](HWND setup) {
         EXPECT_TRUE(IsDlgButtonChecked(setup, ID_SETUP_SPECIFIC));
         EXPECT_EQ(SendDlgItemMessage(setup, ID_SETUP_PAPER, CB_GETCURSEL, 0, 0), 1) << "A4";
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     ASSERT_TRUE(ok);
     EXPECT_EQ(read_devnames(pd.hDevNames).device, "PDF file");
@@ -349,21 +349,21 @@ TEST_F(PrintDialog, DefaultAndSpecificPrinterAreOneGroup) {
         std::function<void(HWND)> act;
         bool specific;  // checked afterwards (the other one not)
     };
-    auto key = [](WORD vk, int mods = 0) { return [=](HWND) { headless::key(vk, mods); }; };
+    auto key = [](WORD vk, int mods = 0) { return [=](HWND) { test_driver::key(vk, mods); }; };
     const Step steps[] = {
-        {"Alt+P", key('P', headless::MOD_ALT), true},
+        {"Alt+P", key('P', test_driver::MOD_ALT), true},
         {"PDF file from the list", [](HWND setup) { click_list_item(setup, ID_SETUP_PRINTERS, "PDF file on FILE:"); },
          true},
-        {"Alt+D", key('D', headless::MOD_ALT), false},
+        {"Alt+D", key('D', test_driver::MOD_ALT), false},
         {"the arrow down from Default", [](HWND setup) {
              SetFocus(GetDlgItem(setup, ID_SETUP_DEFAULT));
-             headless::key(VK_DOWN);
+             test_driver::key(VK_DOWN);
          },
          true},
         {"the arrow up from Specific", key(VK_UP), false},
-        {"a click on Specific", [](HWND setup) { headless::click_center(GetDlgItem(setup, ID_SETUP_SPECIFIC)); },
+        {"a click on Specific", [](HWND setup) { test_driver::click_center(GetDlgItem(setup, ID_SETUP_SPECIFIC)); },
          true},
-        {"a click on Default", [](HWND setup) { headless::click_center(GetDlgItem(setup, ID_SETUP_DEFAULT)); },
+        {"a click on Default", [](HWND setup) { test_driver::click_center(GetDlgItem(setup, ID_SETUP_DEFAULT)); },
          false},
     };
     for (bool end_on_default : {true, false}) {
@@ -385,8 +385,8 @@ TEST_F(PrintDialog, DefaultAndSpecificPrinterAreOneGroup) {
                 turns.push_back([setup, act = step.act] { act(setup); });
                 turns.push_back([look, what = step.what, specific = step.specific] { look(what, specific); });
             }
-            if (!end_on_default) turns.push_back([] { headless::key('P', headless::MOD_ALT); });
-            turns.push_back([] { headless::key(VK_RETURN); });
+            if (!end_on_default) turns.push_back([] { test_driver::key('P', test_driver::MOD_ALT); });
+            turns.push_back([] { test_driver::key(VK_RETURN); });
             in_turn(turns);
         });
         ASSERT_TRUE(ok);
@@ -411,7 +411,7 @@ int grey_pixels(HWND combo) {
     int face_right = r.right - GetSystemMetrics(SM_CXVSCROLL) - 1;
     int grey = 0;
     for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < face_right; ++x) grey += headless::pixel(combo, x, y) == GetSysColor(COLOR_GRAYTEXT);
+        for (int x = 0; x < face_right; ++x) grey += test_driver::pixel(combo, x, y) == GetSysColor(COLOR_GRAYTEXT);
     return grey;
 }
 
@@ -429,23 +429,23 @@ TEST_F(PrintDialog, SetupLeavesThePrintDialogAsItWasAndTheOwnerRepaints) {
     HWND owner = CreateWindow("print_owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 500, 400, 0, 0, 1,
                               nullptr);
     ASSERT_NE(owner, 0);
-    headless::drain();
+    test_driver::drain();
     PRINTDLG pd = service_request();
     pd.hwndOwner = owner;
     int grey_behind_setup = -1, grey_after = -1;
     int16_t focus_after = 0;
     BOOL ok = run(pd, [&](HWND print) {
         HWND quality = GetDlgItem(print, ID_PRINT_QUALITY);
-        in_turn({[] { headless::key('Q', headless::MOD_ALT); },
-                 [] { headless::key('S', headless::MOD_ALT); },
+        in_turn({[] { test_driver::key('Q', test_driver::MOD_ALT); },
+                 [] { test_driver::key('S', test_driver::MOD_ALT); },
                  [&, quality] {
                      grey_behind_setup = grey_pixels(quality);
-                     headless::key(VK_ESCAPE);
+                     test_driver::key(VK_ESCAPE);
                  },
                  [&, print, quality] {
                      grey_after = grey_pixels(quality);
                      focus_after = static_cast<int16_t>(GetDlgCtrlID(GetFocus()));
-                     headless::key(VK_ESCAPE);
+                     test_driver::key(VK_ESCAPE);
                  }});
     });
     EXPECT_FALSE(ok);
@@ -478,11 +478,11 @@ TEST_F(PrintDialog, AnIncomingDevmodeIsReadThenReusedOrReplaced) {
 
         bool landscape_shown = false;
         BOOL ok = run(pd, [&](HWND print) {
-            headless::click_center(GetDlgItem(print, ID_PRINT_SETUP));
-            headless::when_idle([&, print] {
-                landscape_shown = IsDlgButtonChecked(headless::active_window(), ID_SETUP_LANDSCAPE) != 0;
-                headless::key(VK_RETURN);
-                headless::when_idle([print] { headless::click_center(GetDlgItem(print, IDOK)); });
+            test_driver::click_center(GetDlgItem(print, ID_PRINT_SETUP));
+            test_driver::when_idle([&, print] {
+                landscape_shown = IsDlgButtonChecked(test_driver::active_window(), ID_SETUP_LANDSCAPE) != 0;
+                test_driver::key(VK_RETURN);
+                test_driver::when_idle([print] { test_driver::click_center(GetDlgItem(print, IDOK)); });
             });
         });
         ASSERT_TRUE(ok);
@@ -502,7 +502,7 @@ TEST_F(PrintDialog, AnIncomingDevmodeIsReadThenReusedOrReplaced) {
 TEST_F(PrintDialog, TheReturnedDcPrintsOnTheChosenPrinter) {
     printers::install_test_printer({});
     PRINTDLG pd = service_request();
-    ASSERT_TRUE(run(pd, [](HWND) { headless::key(VK_RETURN); }));
+    ASSERT_TRUE(run(pd, [](HWND) { test_driver::key(VK_RETURN); }));
     HDC hdc = pd.hDC;
     EXPECT_GT(start_doc(hdc), 0);
     EXPECT_TRUE(TextOut(hdc, 24, 48, "Hello", 5));
@@ -562,7 +562,7 @@ int picture_pixels(HWND setup) {
     ScreenToClient(setup, &b);
     int frame = 0;
     for (int y = a.y; y < b.y; ++y)
-        for (int x = a.x; x < b.x; ++x) frame += headless::pixel(setup, x, y) == GetSysColor(COLOR_WINDOWFRAME);
+        for (int x = a.x; x < b.x; ++x) frame += test_driver::pixel(setup, x, y) == GetSysColor(COLOR_WINDOWFRAME);
     return frame;
 }
 
@@ -578,29 +578,29 @@ TEST_F(PrintDialog, PrintSetupDrivenByKeyboardWithItsDropDownListsAndOptions) {
         printers_listed = static_cast<int>(SendDlgItemMessage(setup, ID_SETUP_PRINTERS, CB_GETCOUNT, 0, 0));
         sources = static_cast<int>(SendDlgItemMessage(setup, ID_SETUP_SOURCE, CB_GETCOUNT, 0, 0));
         portrait_picture = picture_pixels(setup);
-        in_turn({[] { headless::key('P', headless::MOD_ALT); },  // Specific Printer
-                 [] { headless::key(VK_TAB); },                  // on to its list
-                 [] { headless::key(VK_DOWN, headless::MOD_ALT); },
-                 [] { headless::key(VK_DOWN); },
-                 [] { headless::key(VK_RETURN); },  // closes the list, not the dialog
+        in_turn({[] { test_driver::key('P', test_driver::MOD_ALT); },  // Specific Printer
+                 [] { test_driver::key(VK_TAB); },                  // on to its list
+                 [] { test_driver::key(VK_DOWN, test_driver::MOD_ALT); },
+                 [] { test_driver::key(VK_DOWN); },
+                 [] { test_driver::key(VK_RETURN); },  // closes the list, not the dialog
                  [&, setup] {
-                     still_open_after_enter = IsWindow(setup) && headless::active_window() == setup;
+                     still_open_after_enter = IsWindow(setup) && test_driver::active_window() == setup;
                      picked_printer = item_text(setup, ID_SETUP_PRINTERS);
-                     headless::key('L', headless::MOD_ALT);
+                     test_driver::key('L', test_driver::MOD_ALT);
                  },
                  [&, setup] {
                      landscape_picture = picture_pixels(setup);
                      EXPECT_EQ(GetDlgCtrlID(GetFocus()), ID_SETUP_LANDSCAPE) << "the mnemonic's button takes the focus";
-                     headless::key('Z', headless::MOD_ALT);  // the Size label hands on to its list
+                     test_driver::key('Z', test_driver::MOD_ALT);  // the Size label hands on to its list
                  },
-                 [] { headless::key(VK_F4); }, [] { headless::key(VK_DOWN); }, [] { headless::key(VK_RETURN); },
-                 [] { headless::key('O', headless::MOD_ALT); },  // Options...
+                 [] { test_driver::key(VK_F4); }, [] { test_driver::key(VK_DOWN); }, [] { test_driver::key(VK_RETURN); },
+                 [] { test_driver::key('O', test_driver::MOD_ALT); },  // Options...
                  [&] {
-                     HWND options = headless::active_window();
+                     HWND options = test_driver::active_window();
                      options_printer = item_text(options, ID_OPTIONS_PRINTER);
                      retype(options, ID_OPTIONS_COPIES, "3");
                  },
-                 [] { headless::key(VK_RETURN); }, [] { headless::key(VK_RETURN); }});
+                 [] { test_driver::key(VK_RETURN); }, [] { test_driver::key(VK_RETURN); }});
     });
     ASSERT_TRUE(ok);
     EXPECT_GE(printers_listed, 2) << "the test printer and the PDF file";
@@ -626,19 +626,19 @@ TEST_F(PrintDialog, OptionsRefusesACountOfCopiesItCannotTakeAndCancelKeepsNothin
     bool refused_stays = false;
     int beeps = 0;
     BOOL ok = run(pd, [&](HWND setup) {
-        in_turn({[setup] { headless::click_center(GetDlgItem(setup, ID_SETUP_OPTIONS)); },
+        in_turn({[setup] { test_driver::click_center(GetDlgItem(setup, ID_SETUP_OPTIONS)); },
                  [&] {
-                     beeps = headless::beep_count();
-                     retype(headless::active_window(), ID_OPTIONS_COPIES, "0");
+                     beeps = test_driver::beep_count();
+                     retype(test_driver::active_window(), ID_OPTIONS_COPIES, "0");
                  },
-                 [] { headless::key(VK_RETURN); },
+                 [] { test_driver::key(VK_RETURN); },
                  [&] {
-                     refused_stays = item_text(headless::active_window(), ID_OPTIONS_PRINTER).rfind("Printer:", 0) == 0;
-                     beeps = headless::beep_count() - beeps;
-                     retype(headless::active_window(), ID_OPTIONS_COPIES, "7");
+                     refused_stays = item_text(test_driver::active_window(), ID_OPTIONS_PRINTER).rfind("Printer:", 0) == 0;
+                     beeps = test_driver::beep_count() - beeps;
+                     retype(test_driver::active_window(), ID_OPTIONS_COPIES, "7");
                  },
-                 [] { headless::key(VK_ESCAPE); },  // Options cancelled
-                 [setup] { headless::click_center(GetDlgItem(setup, IDOK)); }});
+                 [] { test_driver::key(VK_ESCAPE); },  // Options cancelled
+                 [setup] { test_driver::click_center(GetDlgItem(setup, IDOK)); }});
     });
     ASSERT_TRUE(ok);
     EXPECT_TRUE(refused_stays);
@@ -655,7 +655,7 @@ TEST_F(PrintDialog, ThePrintDialogListsThePrintQuality) {
     BOOL ok = run(pd, [&](HWND print) {
         qualities = static_cast<int>(SendDlgItemMessage(print, ID_PRINT_QUALITY, CB_GETCOUNT, 0, 0));
         quality = item_text(print, ID_PRINT_QUALITY);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     ASSERT_TRUE(ok);
     EXPECT_EQ(qualities, 1);

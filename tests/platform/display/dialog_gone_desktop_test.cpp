@@ -8,7 +8,7 @@
 #include "desktop.h"
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -27,7 +27,7 @@ protected:
         env.emplace_back(new ScopedEnv("DISPLAY", desktop->display()));
         env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
         env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::string("1")));
-        headless::reset();
+        test_driver::reset();
         std::string error;
         auto sdl = display::make_sdl_backend(error);
         ASSERT_TRUE(sdl) << error;
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         if (HasFailure() && desktop) desktop->save_screen(testing::TempDir() + "dialog_gone_desktop.png");
-        headless::reset();
+        test_driver::reset();
         desktop.reset();
         env.clear();
     }

@@ -16,7 +16,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16.h"
 #include "tests/support/counting_backend.h"
@@ -42,7 +42,7 @@ protected:
         m_env.emplace_back(new ScopedEnv("DISPLAY", s_server->display()));
         m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
         m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::to_string(zoom())));
-        headless::reset();
+        test_driver::reset();
         std::string error;
         auto backend = display::make_sdl_backend(error);
         ASSERT_TRUE(backend) << error;
@@ -58,7 +58,7 @@ protected:
         RegisterClass(&wc);
     }
     void TearDown() override {
-        headless::reset();  // closes the SDL windows before the server goes
+        test_driver::reset();  // closes the SDL windows before the server goes
         m_env.clear();
     }
 

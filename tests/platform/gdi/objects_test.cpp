@@ -3,9 +3,9 @@
 // saved DC states, device capabilities, system colours, the counts, and
 // printer DCs over a banding device.
 #include "platform/gdi/bitmaps.h"
-#include "platform/gdi/brushes.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/sys_colors.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
@@ -223,13 +223,13 @@ TEST_F(ObjectTest, SystemColoursOfTheDefaultSchemeAndTheirBrushes) {
     EXPECT_EQ(GetSysColorBrush(21), 0);
     EXPECT_EQ(gdi::counts().objects, 0);
 
-    EXPECT_EQ(gdi::brush_from_class_value(COLOR_WINDOW + 1), GetSysColorBrush(COLOR_WINDOW));
-    EXPECT_EQ(gdi::brush_from_class_value(COLOR_SCROLLBAR + 1), GetSysColorBrush(COLOR_SCROLLBAR));
+    EXPECT_EQ(user::brush_from_class_value(COLOR_WINDOW + 1), GetSysColorBrush(COLOR_WINDOW));
+    EXPECT_EQ(user::brush_from_class_value(COLOR_SCROLLBAR + 1), GetSysColorBrush(COLOR_SCROLLBAR));
     HBRUSH real = CreateSolidBrush(RGB(1, 1, 1));
     EXPECT_GT(real, 21);  // object handles never look like colour numbers
-    EXPECT_EQ(gdi::brush_from_class_value(real), real);
-    EXPECT_EQ(gdi::brush_from_class_value(0), 0);
-    EXPECT_EQ(gdi::brush_from_class_value(22), 22);
+    EXPECT_EQ(user::brush_from_class_value(real), real);
+    EXPECT_EQ(user::brush_from_class_value(0), 0);
+    EXPECT_EQ(user::brush_from_class_value(22), 22);
     DeleteObject(real);
 }
 

@@ -14,7 +14,7 @@
 
 #include "platform/commdlg/commdlg_ids.h"
 #include "platform/printers/spooler_task.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/platform/printers/cups_scheduler.h"
 #include "tests/support/platform_fixture.h"
 #include "tests/support/print_app_support.h"
@@ -218,7 +218,7 @@ struct SetupSeen {
 };
 
 void read_setup_and_cancel(SetupSeen& seen) {
-    HWND setup = headless::active_window();
+    HWND setup = test_driver::active_window();
     char text[256] = {};
     GetDlgItemText(setup, ID_SETUP_DEFAULT_NAME, text, sizeof text);
     seen.default_line = text;
@@ -229,7 +229,7 @@ void read_setup_and_cancel(SetupSeen& seen) {
         SendMessage(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
         seen.printers.push_back(item);
     }
-    headless::key(VK_ESCAPE);
+    test_driver::key(VK_ESCAPE);
 }
 
 // The scheduler's default destination is the default printer: Print Setup
@@ -242,7 +242,7 @@ TEST_F(CupsPrinting, TheSchedulersDefaultQueueIsTheDefaultPrinter) {
     ASSERT_NE(scheduler->lpstat("-d").find(DEFAULT_QUEUE), std::string::npos) << scheduler->lpstat("-d");
 
     SetupSeen with_default;
-    headless::when_idle([&with_default] { read_setup_and_cancel(with_default); });
+    test_driver::when_idle([&with_default] { read_setup_and_cancel(with_default); });
     EXPECT_EQ(g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY), 0);
     EXPECT_EQ(with_default.default_line, std::string("(currently ") + DEFAULT_QUEUE + " on CUPS:)");
     EXPECT_TRUE(with_default.default_checked);
@@ -262,7 +262,7 @@ TEST_F(CupsPrinting, TheSchedulersDefaultQueueIsTheDefaultPrinter) {
     // A scheduler without a default leaves the PDF file printer the default.
     ASSERT_TRUE(scheduler->lpadmin(std::string("-x ") + DEFAULT_QUEUE, why)) << why;
     SetupSeen without_default;
-    headless::when_idle([&without_default] { read_setup_and_cancel(without_default); });
+    test_driver::when_idle([&without_default] { read_setup_and_cancel(without_default); });
     g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY);
     EXPECT_EQ(without_default.default_line, "(currently PDF file on FILE:)");
     ASSERT_FALSE(without_default.printers.empty());
@@ -296,17 +296,17 @@ TEST_F(CupsPrinting, ALongQueueChosenInPrintSetupTakesTheNextJob) {
 TEST_F(CupsPrinting, AStoppedSchedulerLeavesPrintSetupThePdfPrinterAndAMessage) {
     ASSERT_TRUE(scheduler->pause());
     std::string box_caption, box_text;
-    headless::when_idle([&] {
-        HWND box = headless::active_window();
+    test_driver::when_idle([&] {
+        HWND box = test_driver::active_window();
         char text[512] = {};
         GetWindowText(box, text, sizeof text);
         box_caption = text;
         GetDlgItemText(box, -1, text, sizeof text);
         box_text = text;
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     SetupSeen seen;
-    headless::when_idle([&seen] { read_setup_and_cancel(seen); });
+    test_driver::when_idle([&seen] { read_setup_and_cancel(seen); });
     auto start = std::chrono::steady_clock::now();
     g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -338,7 +338,7 @@ TEST_F(CupsPrinting, AJobWhoseSchedulerStopsAnsweringEndsInGeneralError) {
 TEST_F(CupsPrinting, AbortWorksWhileTheSchedulerIsSilent) {
     before_end_job = [this] {
         ASSERT_TRUE(scheduler->pause());
-        headless::click_center(GetDlgItem(g_printdb.get_dialog(), IDCANCEL));
+        test_driver::click_center(GetDlgItem(g_printdb.get_dialog(), IDCANCEL));
     };
     PrintedJob job = print_three_pages(std::string(QUEUE) + " on CUPS:", true);
     ASSERT_TRUE(job.started) << job.dialog_problem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
@@ -251,12 +251,12 @@ TEST_F(Escapes, CreateDcFindsOnlyInstalledPrinters) {
     EXPECT_EQ(CreateDC("TESTPRN", "Test Printer", "TEST:", nullptr), 0) << "not installed";
     EXPECT_EQ(CreateDC("PDF", "No such printer", "FILE:", nullptr), 0);
     EXPECT_EQ(CreateDC(nullptr, nullptr, nullptr, nullptr), 0);
-    int before = headless::counts().dcs;
+    int before = test_driver::counts().dcs;
     HDC pdf = CreateDC("pdf.drv", "pdf FILE", nullptr, nullptr);
     EXPECT_NE(pdf, 0) << "names match without regard to case, drivers with or without .DRV";
-    EXPECT_EQ(headless::counts().dcs, before + 1);
+    EXPECT_EQ(test_driver::counts().dcs, before + 1);
     EXPECT_TRUE(DeleteDC(pdf));
-    EXPECT_EQ(headless::counts().dcs, before);
+    EXPECT_EQ(test_driver::counts().dcs, before);
 }
 
 struct CapsCase {

@@ -11,7 +11,7 @@
 #include "app/winmain.h"
 #include "platform/printers/pdf_document.h"
 #include "platform/printers/printer_list.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/win16.h"
 
 namespace {
@@ -31,8 +31,8 @@ bool mapped(const char* library) {
     };
     if (mapped("/libcups.so")) fail("libcups is mapped before the program starts: it is linked in");
     if (mapped("/libcairo.so")) fail("cairo is mapped before the program starts: it is linked in");
-    headless::reset();
-    headless::when_idle([] { SendMessage(headless::find_top_level("Pellix example"), WM_CLOSE, 0, 0); });
+    test_driver::reset();
+    test_driver::when_idle([] { SendMessage(test_driver::find_top_level("Pellix example"), WM_CLOSE, 0, 0); });
     static char no_arguments[] = "";
     WinMain(1, 0, no_arguments, SW_SHOWNORMAL);
     if (mapped("/libcups.so")) fail("libcups was loaded by the start-up");

@@ -261,13 +261,13 @@ TEST_F(PdfPrinter, AJobWhereNoFileCanBeMadeIsRefusedByTheDialog) {
     PrintToFileSeen seen;
     answer_print_to_file(seen);
     std::string box;
-    headless::when_idle([&box] {
+    test_driver::when_idle([&box] {
         char text[256] = {};
-        GetDlgItemText(headless::active_window(), -1, text, sizeof text);
+        GetDlgItemText(test_driver::active_window(), -1, text, sizeof text);
         box = text;
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
-    headless::when_idle([] { headless::key(VK_ESCAPE); });
+    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
     EXPECT_EQ(PrintingTest::start_doc(hdc, "Nowhere"), SP_USERABORT);
     EXPECT_EQ(seen.suggested, "Nowhere.pdf");
     EXPECT_EQ(box.rfind("Cannot create file Nowhere.pdf: ", 0), 0u) << box;

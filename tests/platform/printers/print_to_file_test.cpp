@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/printers/print_to_file_ids.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/print_to_file_support.h"
 #include "tests/support/printing_fixture.h"
 
@@ -37,7 +37,7 @@ std::string window_text(HWND hwnd) {
 // Runs each step when the program next waits for input.
 void in_turn(std::vector<std::function<void()>> steps, size_t first = 0) {
     if (first >= steps.size()) return;
-    headless::when_idle([steps, first] {
+    test_driver::when_idle([steps, first] {
         steps[first]();
         in_turn(steps, first + 1);
     });
@@ -82,18 +82,18 @@ protected:
     // In the message box in front: its text, then a click on `button`.
     static std::function<void()> answer_box(std::string& text, int16_t button) {
         return [&text, button] {
-            HWND box = headless::active_window();
+            HWND box = test_driver::active_window();
             char buffer[1024] = {};
             GetDlgItemText(box, -1, buffer, sizeof buffer);
             text = buffer;
-            headless::click_center(GetDlgItem(box, button));
+            test_driver::click_center(GetDlgItem(box, button));
         };
     }
     // The active window's caption into `caption`, then Enter or Esc.
     static std::function<void()> key_in_front(std::string& caption, int vk) {
         return [&caption, vk] {
-            caption = window_text(headless::active_window());
-            headless::key(vk);
+            caption = window_text(test_driver::active_window());
+            test_driver::key(vk);
         };
     }
 
@@ -175,8 +175,8 @@ TEST_F(PrintToFile, AnExistingFileIsReplacedOnlyAfterYesAndOnlyWhenTheJobIsCompl
         std::string first_box, second_box, after_no;
         in_turn({answer_box(first_box, IDNO),
                  [&after_no] {
-                     after_no = window_text(headless::active_window());
-                     headless::key(VK_RETURN);
+                     after_no = window_text(test_driver::active_window());
+                     test_driver::key(VK_RETURN);
                  },
                  answer_box(second_box, IDYES)});
         ASSERT_GT(start_doc(hdc, "Old"), 0);
@@ -211,15 +211,15 @@ TEST_F(PrintToFile, RefusedNamesKeepTheDialogAndCancelEndsTheJob) {
     int beeps = 0;
     in_turn({answer_box(folder_box, IDOK),
              [&after_folder, &beeps] {
-                 after_folder = window_text(headless::active_window());
-                 beeps = headless::beep_count();
-                 headless::key(VK_DELETE);  // the refused name is selected
-                 headless::key(VK_RETURN);
+                 after_folder = window_text(test_driver::active_window());
+                 beeps = test_driver::beep_count();
+                 test_driver::key(VK_DELETE);  // the refused name is selected
+                 test_driver::key(VK_RETURN);
              },
              [&after_empty, &beeps] {
-                 after_empty = window_text(headless::active_window());
-                 beeps = headless::beep_count() - beeps;
-                 headless::key(VK_ESCAPE);
+                 after_empty = window_text(test_driver::active_window());
+                 beeps = test_driver::beep_count() - beeps;
+                 test_driver::key(VK_ESCAPE);
              }});
     EXPECT_EQ(start_doc(hdc, "Refused"), SP_USERABORT);
     EXPECT_EQ(folder_box, dir + "/sub is a folder. Type the name of a file.");

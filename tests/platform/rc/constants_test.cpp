@@ -1,7 +1,8 @@
 // The compiler's own table of Windows names agrees with the API headers
-// (USER's part, platform/win16/user.h, where the style, key and dialog
-// result names live): a script that includes the header's definitions compiles to the same
-// bytes as one that relies on the built-in names.
+// (USER's part, platform/win16/user.h, where the style and dialog result
+// names live, and the key codes of platform/win16/virtual_keys.h): a script
+// that includes the headers' definitions compiles to the same bytes as one
+// that relies on the built-in names.
 #include <regex>
 
 #include "tests/platform/rc/rc_tool.h"
@@ -11,7 +12,8 @@ namespace {
 class BuiltInNames : public RcToolTest {};
 
 TEST_F(BuiltInNames, MatchWin16Header) {
-    std::string header = read(PELLIX_SOURCE_DIR "/platform/win16/user.h");
+    std::string header = read(PELLIX_SOURCE_DIR "/platform/win16/user.h") +
+                         read(PELLIX_SOURCE_DIR "/platform/win16/virtual_keys.h");
     std::regex define_re(R"(^#define\s+(((WS|DS|SS|BS|ES|LBS|VK)_\w+)|ID(OK|CANCEL|ABORT|RETRY|IGNORE|YES|NO))\s.*$)");
     std::string definitions, body;
     int count = 0;

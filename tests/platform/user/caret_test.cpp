@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -24,7 +24,7 @@ LRESULT caret_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
-        g_during_paint.push_back(headless::pixel(g_caret_window, 10, 10));
+        g_during_paint.push_back(test_driver::pixel(g_caret_window, 10, 10));
         if (g_paint_over_caret && hwnd == g_caret_window) {
             RECT r{5, 5, 20, 20};
             FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
@@ -50,7 +50,7 @@ protected:
         hwnd = make_window();
         other = make_window();
         g_caret_window = hwnd;
-        headless::drain();
+        test_driver::drain();
         g_during_paint.clear();
     }
     HWND make_window() {
@@ -69,7 +69,7 @@ protected:
     int black_pixels(HWND h = 0) const {
         int n = 0;
         for (int y = 10; y < 18; ++y)
-            for (int x = 10; x < 12; ++x) n += headless::pixel(h ? h : hwnd, x, y) == black;
+            for (int x = 10; x < 12; ++x) n += test_driver::pixel(h ? h : hwnd, x, y) == black;
         return n;
     }
     // The queue looks for messages, as a waiting program's loop does.
@@ -98,7 +98,7 @@ TEST_F(Caret, ShownOnlyOnceShownAsOftenAsHidden) {
         if (step.show) ShowCaret(hwnd);
         else HideCaret(hwnd);
         EXPECT_EQ(black_pixels(), step.black);
-        EXPECT_EQ(headless::pixel(hwnd, 12, 10), white) << "nothing beside it";
+        EXPECT_EQ(test_driver::pixel(hwnd, 12, 10), white) << "nothing beside it";
     }
 }
 
@@ -118,16 +118,16 @@ TEST_F(Caret, MovesAndReportsWhereItIs) {
     shown_caret();
     SetCaretPos(40, 30);
     EXPECT_EQ(black_pixels(), 0) << "gone from the old place";
-    EXPECT_EQ(headless::pixel(hwnd, 40, 30), black);
-    EXPECT_EQ(headless::pixel(hwnd, 41, 37), black);
-    EXPECT_EQ(headless::pixel(hwnd, 42, 30), white);
+    EXPECT_EQ(test_driver::pixel(hwnd, 40, 30), black);
+    EXPECT_EQ(test_driver::pixel(hwnd, 41, 37), black);
+    EXPECT_EQ(test_driver::pixel(hwnd, 42, 30), white);
     POINT p{};
     GetCaretPos(&p);
     EXPECT_EQ(p.x, 40);
     EXPECT_EQ(p.y, 30);
     HideCaret(hwnd);
     SetCaretPos(10, 10);
-    EXPECT_EQ(headless::pixel(hwnd, 40, 30), white);
+    EXPECT_EQ(test_driver::pixel(hwnd, 40, 30), white);
     EXPECT_EQ(black_pixels(), 0) << "a hidden caret moves unseen";
     ShowCaret(hwnd);
     EXPECT_EQ(black_pixels(), 16);
@@ -138,7 +138,7 @@ TEST_F(Caret, ShapesAndSizes) {
     SetCaretPos(10, 10);
     ShowCaret(hwnd);
     EXPECT_EQ(black_pixels(), 8);
-    EXPECT_NE(headless::pixel(hwnd, 10, 10), headless::pixel(hwnd, 11, 10));
+    EXPECT_NE(test_driver::pixel(hwnd, 10, 10), test_driver::pixel(hwnd, 11, 10));
     CreateCaret(hwnd, 0, 0, 0);  // a window border's width and height
     SetCaretPos(10, 10);
     ShowCaret(hwnd);
@@ -154,29 +154,29 @@ TEST_F(Caret, BlinksAtTheBlinkTime) {
         int black;
     } default_time[] = {{529, 16}, {1, 0}, {529, 0}, {1, 16}, {530, 0}};
     for (const auto& step : default_time) {
-        headless::advance_caret_clock(step.advance);
+        test_driver::advance_caret_clock(step.advance);
         look();
         EXPECT_EQ(black_pixels(), step.black) << "after " << step.advance << " ms more";
     }
     ShowCaret(hwnd);  // already shown: no change
     SetCaretPos(10, 10);
     EXPECT_EQ(black_pixels(), 16) << "moved, it shows at once";
-    headless::advance_caret_clock(300);
+    test_driver::advance_caret_clock(300);
     look();
     EXPECT_EQ(black_pixels(), 16) << "and for a whole blink time";
 
     SetCaretBlinkTime(200);
     EXPECT_EQ(GetCaretBlinkTime(), 200u);
     SetCaretPos(10, 10);
-    headless::advance_caret_clock(200);
+    test_driver::advance_caret_clock(200);
     look();
     EXPECT_EQ(black_pixels(), 0);
-    headless::advance_caret_clock(200);
+    test_driver::advance_caret_clock(200);
     look();
     EXPECT_EQ(black_pixels(), 16);
 
     HideCaret(hwnd);
-    headless::advance_caret_clock(1000);
+    test_driver::advance_caret_clock(1000);
     look();
     EXPECT_EQ(black_pixels(), 0) << "a hidden caret does not blink";
 }
@@ -191,11 +191,11 @@ TEST_F(Caret, HiddenWhileItsWindowPaints) {
     ASSERT_EQ(g_during_paint.size(), 1u);
     EXPECT_EQ(g_during_paint[0], white) << "the caret was showing during the paint";
     COLORREF face = GetSysColor(COLOR_BTNFACE);
-    EXPECT_EQ(headless::pixel(hwnd, 10, 10), ~face & 0xFFFFFF) << "the caret after the paint, over it";
-    EXPECT_EQ(headless::pixel(hwnd, 11, 17), ~face & 0xFFFFFF);
-    EXPECT_EQ(headless::pixel(hwnd, 12, 10), face);
+    EXPECT_EQ(test_driver::pixel(hwnd, 10, 10), ~face & 0xFFFFFF) << "the caret after the paint, over it";
+    EXPECT_EQ(test_driver::pixel(hwnd, 11, 17), ~face & 0xFFFFFF);
+    EXPECT_EQ(test_driver::pixel(hwnd, 12, 10), face);
     HideCaret(hwnd);
-    EXPECT_EQ(headless::pixel(hwnd, 10, 10), face) << "taken away, the paint shows under it";
+    EXPECT_EQ(test_driver::pixel(hwnd, 10, 10), face) << "taken away, the paint shows under it";
 
     ShowCaret(hwnd);
     g_during_paint.clear();

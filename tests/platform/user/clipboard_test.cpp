@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/global_memory.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -186,7 +186,7 @@ TEST_F(Clipboard, TextEndsAtTheBlockEvenWithoutAZero) {
     SetClipboardData(CF_TEXT, block("abcd", false));
     CloseClipboard();
     EXPECT_EQ(read(b, CF_OEMTEXT), "abcd");
-    EXPECT_EQ(headless::desktop_clipboard(), "abcd");
+    EXPECT_EQ(test_driver::desktop_clipboard(), "abcd");
 }
 
 // What the program copies reaches other programs when it closes the
@@ -197,9 +197,9 @@ TEST_F(Clipboard, TheDesktopsClipboardBothWays) {
     ASSERT_TRUE(OpenClipboard(a));
     EmptyClipboard();
     SetClipboardData(CF_TEXT, block("one\r\ntwo \xE9\x80"));
-    EXPECT_EQ(headless::desktop_clipboard(), "") << "other programs see it only once it is closed";
+    EXPECT_EQ(test_driver::desktop_clipboard(), "") << "other programs see it only once it is closed";
     CloseClipboard();
-    EXPECT_EQ(headless::desktop_clipboard(), "one\ntwo \xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(test_driver::desktop_clipboard(), "one\ntwo \xC3\xA9\xE2\x82\xAC");
 
     struct Case {
         const char* what;
@@ -218,16 +218,16 @@ TEST_F(Clipboard, TheDesktopsClipboardBothWays) {
         SCOPED_TRACE(c.what);
         put(owner, CF_TEXT, "mine");
         g_destroy_clipboard.clear();
-        headless::set_desktop_clipboard(c.copied);
+        test_driver::set_desktop_clipboard(c.copied);
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
         EXPECT_EQ(g_destroy_clipboard, std::vector<HWND>{owner}) << "the owner lost its data";
         EXPECT_EQ(GetClipboardOwner(), 0) << "another program's data";
         EXPECT_EQ(read(b, CF_TEXT), c.pasted);
-        EXPECT_EQ(headless::desktop_clipboard(), c.copied) << "reading gives nothing back";
+        EXPECT_EQ(test_driver::desktop_clipboard(), c.copied) << "reading gives nothing back";
         owner = owner == a ? b : a;
     }
 
-    headless::set_desktop_clipboard("");
+    test_driver::set_desktop_clipboard("");
     EXPECT_EQ(CountClipboardFormats(), 0) << "the desktop's clipboard was emptied";
     ASSERT_TRUE(OpenClipboard(a));
     EXPECT_EQ(GetClipboardData(CF_TEXT), 0);
@@ -239,7 +239,7 @@ TEST_F(Clipboard, TheDesktopsClipboardBothWays) {
 TEST_F(Clipboard, WhileOpenTheDesktopWaits) {
     ASSERT_TRUE(OpenClipboard(a));
     EXPECT_EQ(CountClipboardFormats(), 0);
-    headless::set_desktop_clipboard("later");
+    test_driver::set_desktop_clipboard("later");
     EXPECT_EQ(CountClipboardFormats(), 0) << "nothing changes under the window that has it open";
     EXPECT_EQ(GetClipboardData(CF_TEXT), 0);
     CloseClipboard();
@@ -247,10 +247,10 @@ TEST_F(Clipboard, WhileOpenTheDesktopWaits) {
 
     put(a, CF_TEXT, "mine");
     g_destroy_clipboard.clear();
-    headless::set_desktop_clipboard("theirs");
+    test_driver::set_desktop_clipboard("theirs");
     put(b, CF_TEXT, "copied");
     EXPECT_EQ(g_destroy_clipboard, std::vector<HWND>{a}) << "emptied by b";
-    EXPECT_EQ(headless::desktop_clipboard(), "copied");
+    EXPECT_EQ(test_driver::desktop_clipboard(), "copied");
     EXPECT_EQ(read(a, CF_TEXT), "copied");
 }
 
@@ -267,7 +267,7 @@ TEST_F(Clipboard, AWindowThatGoesLeavesItsDataAndClosesTheClipboard) {
     DestroyWindow(c);
     EXPECT_EQ(GetOpenClipboardWindow(), 0);
     EXPECT_TRUE(g_destroy_clipboard.empty()) << "a window gone is told nothing";
-    EXPECT_EQ(headless::desktop_clipboard(), "left open") << "closed as CloseClipboard would";
+    EXPECT_EQ(test_driver::desktop_clipboard(), "left open") << "closed as CloseClipboard would";
     EXPECT_EQ(read(b, CF_TEXT), "left open");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/resources.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -73,7 +73,7 @@ protected:
     }
     // Runs the dialog; `script` runs inside its modal loop once it waits.
     int run(std::function<void(HWND)> script) {
-        headless::when_idle([script] { script(GetActiveWindow()); });
+        test_driver::when_idle([script] { script(GetActiveWindow()); });
         return DialogBox(1, "testdb", owner, test_dialog_proc);
     }
     static int focus_id() { return GetDlgCtrlID(GetFocus()); }
@@ -90,20 +90,20 @@ TEST_F(Dialogs, OwnerIsDisabledWhileTheDialogRuns) {
     int result = run([&](HWND dlg) {
         owner_enabled = IsWindowEnabled(owner);
         EXPECT_EQ(GetParent(dlg), owner);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     EXPECT_EQ(result, 7);
     EXPECT_FALSE(owner_enabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
-    EXPECT_EQ(headless::counts().windows, 1) << "the dialog and its controls are gone";
+    EXPECT_EQ(test_driver::counts().windows, 1) << "the dialog and its controls are gone";
 }
 
 TEST_F(Dialogs, FocusRuleOfInitDialog) {
     int first = 0;
     run([&](HWND dlg) {
         first = focus_id();
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     EXPECT_EQ(first, ID_EDIT) << "TRUE puts the focus on the first WS_TABSTOP control";
     EXPECT_EQ(g_commands, std::vector<WPARAM>{IDCANCEL});
@@ -113,16 +113,16 @@ TEST_F(Dialogs, TabWalksTheTabStopsAndEntersTheGroupAtItsCheckedButton) {
     std::vector<int> seen;
     run([&](HWND dlg) {
         auto step = [&](uint16_t mods) {
-            headless::key(VK_TAB, mods);
-            headless::drain();
+            test_driver::key(VK_TAB, mods);
+            test_driver::drain();
             seen.push_back(focus_id());
         };
         step(0);
         step(0);
         step(0);
         step(0);
-        step(headless::MOD_SHIFT);
-        headless::key(VK_ESCAPE);
+        step(test_driver::MOD_SHIFT);
+        test_driver::key(VK_ESCAPE);
     });
     EXPECT_EQ(seen, (std::vector<int>{ID_GREEN, IDOK, IDCANCEL, ID_EDIT, IDCANCEL}));
 }
@@ -130,15 +130,15 @@ TEST_F(Dialogs, TabWalksTheTabStopsAndEntersTheGroupAtItsCheckedButton) {
 TEST_F(Dialogs, ArrowsMoveInsideTheGroupAndCheckAutoRadios) {
     UINT red = 0, green = 1, blue = 0;
     run([&](HWND dlg) {
-        headless::key(VK_TAB);  // into the group, on Green
-        headless::key(VK_DOWN);
-        headless::drain();
+        test_driver::key(VK_TAB);  // into the group, on Green
+        test_driver::key(VK_DOWN);
+        test_driver::drain();
         blue = IsDlgButtonChecked(dlg, ID_BLUE);
-        headless::key(VK_DOWN);  // wraps to Red: the group ends before OK
-        headless::drain();
+        test_driver::key(VK_DOWN);  // wraps to Red: the group ends before OK
+        test_driver::drain();
         red = IsDlgButtonChecked(dlg, ID_RED);
         green = IsDlgButtonChecked(dlg, ID_GREEN);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     EXPECT_EQ(blue, 1u);
     EXPECT_EQ(red, 1u);
@@ -149,14 +149,14 @@ TEST_F(Dialogs, MnemonicsReachTheirControls) {
     int after_label = 0;
     UINT blue = 0;
     run([&](HWND dlg) {
-        headless::key(VK_TAB);  // leave the edit, which wants characters
-        headless::key('N', headless::MOD_ALT);
-        headless::drain();
+        test_driver::key(VK_TAB);  // leave the edit, which wants characters
+        test_driver::key('N', test_driver::MOD_ALT);
+        test_driver::drain();
         after_label = focus_id();
-        headless::key('B', headless::MOD_ALT);
-        headless::drain();
+        test_driver::key('B', test_driver::MOD_ALT);
+        test_driver::drain();
         blue = IsDlgButtonChecked(dlg, ID_BLUE);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     EXPECT_EQ(after_label, ID_EDIT) << "a label hands the focus to the control after it";
     EXPECT_EQ(blue, 1u);
@@ -169,14 +169,14 @@ TEST_F(Dialogs, MnemonicsFallBackToTheKeysLatinLetter) {
     UINT blue = 0;
     int after_label = 0;
     run([&](HWND dlg) {
-        headless::key(VK_TAB);
-        headless::key('N', headless::MOD_ALT, "\xC3\xBE");
-        headless::drain();
+        test_driver::key(VK_TAB);
+        test_driver::key('N', test_driver::MOD_ALT, "\xC3\xBE");
+        test_driver::drain();
         after_label = focus_id();
-        headless::key('B', headless::MOD_ALT, "\xD0\xB8");
-        headless::drain();
+        test_driver::key('B', test_driver::MOD_ALT, "\xD0\xB8");
+        test_driver::drain();
         blue = IsDlgButtonChecked(dlg, ID_BLUE);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     EXPECT_EQ(after_label, ID_EDIT);
     EXPECT_EQ(blue, 1u);
@@ -186,19 +186,19 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonOnlyWhileItIsEnabled) {
     int beeps = 0;
     run([&](HWND dlg) {
         EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
-        headless::key(VK_RETURN);
-        headless::drain();
-        beeps = headless::beep_count();
+        test_driver::key(VK_RETURN);
+        test_driver::drain();
+        beeps = test_driver::beep_count();
         EXPECT_TRUE(g_commands.empty());
         EnableWindow(GetDlgItem(dlg, IDOK), TRUE);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     EXPECT_EQ(g_commands, std::vector<WPARAM>{IDOK});
     EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(Dialogs, CloseBoxIsTheCancelCommand) {
-    int result = run([&](HWND dlg) { headless::close_box(dlg); });
+    int result = run([&](HWND dlg) { test_driver::close_box(dlg); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(g_commands, std::vector<WPARAM>{IDCANCEL});
 }
@@ -206,10 +206,10 @@ TEST_F(Dialogs, CloseBoxIsTheCancelCommand) {
 TEST_F(Dialogs, NestedModalLoops) {
     int inner = -2;
     int outer = run([&](HWND dlg) {
-        headless::when_idle([] { headless::key(VK_RETURN); });
+        test_driver::when_idle([] { test_driver::key(VK_RETURN); });
         inner = DialogBox(1, "testdb", dlg, test_dialog_proc);
         EXPECT_TRUE(IsWindowEnabled(dlg)) << "the inner dialog gives its owner back";
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     EXPECT_EQ(inner, 7);
     EXPECT_EQ(outer, 0);
@@ -239,7 +239,7 @@ TEST_F(Dialogs, ItemHelpersReadNumbers) {
         char text[16];
         GetDlgItemText(dlg, ID_EDIT, text, sizeof text);
         EXPECT_STREQ(text, "-7");
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
 }
 

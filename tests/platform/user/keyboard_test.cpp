@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -63,11 +63,11 @@ protected:
 
 TEST_P(Keyboard, CharactersComeOnlyFromTranslateMessage) {
     const KeyCase& c = GetParam();
-    int beeps = headless::beep_count();
+    int beeps = test_driver::beep_count();
     if (c.vk) {
-        headless::key(c.vk, c.mods, c.typed);
+        test_driver::key(c.vk, c.mods, c.typed);
     } else {
-        headless::type(c.typed);  // no key: an input method's text
+        test_driver::type(c.typed);  // no key: an input method's text
     }
     run(c.translate);
     std::vector<Seen> chars;
@@ -82,13 +82,13 @@ TEST_P(Keyboard, CharactersComeOnlyFromTranslateMessage) {
         EXPECT_EQ(chars[i].message, c.characters[i].message) << c.what;
         EXPECT_EQ(chars[i].wparam, c.characters[i].wparam) << c.what;
     }
-    EXPECT_EQ(headless::beep_count() - beeps, c.beeps) << c.what;
+    EXPECT_EQ(test_driver::beep_count() - beeps, c.beeps) << c.what;
 }
 
-using headless::MOD_ALT;
-using headless::MOD_ALTGR;
-using headless::MOD_CTRL;
-using headless::MOD_SHIFT;
+using test_driver::MOD_ALT;
+using test_driver::MOD_ALTGR;
+using test_driver::MOD_CTRL;
+using test_driver::MOD_SHIFT;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Keyboard,

@@ -9,7 +9,7 @@
 
 #include "platform/display/headless_backend.h"
 #include "platform/kernel/resources.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "tests/support/platform_fixture.h"
 
@@ -123,16 +123,16 @@ TEST_F(Menus, KeyboardWaysToACommand) {
         g_commands.clear();
         for (auto [vk, mods] : c.keys) {
             if (vk == VK_MENU) {
-                headless::key_down(VK_MENU, 4);
-                headless::key_up(VK_MENU);
+                test_driver::key_down(VK_MENU, 4);
+                test_driver::key_up(VK_MENU);
             } else {
-                headless::key(vk, mods);
+                test_driver::key(vk, mods);
             }
         }
         // The menu loop reads the keys itself; whatever it leaves is run here.
         try {
             run();
-        } catch (const headless::Stuck&) {
+        } catch (const test_driver::Stuck&) {
             ADD_FAILURE() << c.name << ": the menu waited for more keys";
         }
         EXPECT_EQ(g_commands, c.commands) << c.name;
@@ -142,17 +142,17 @@ TEST_F(Menus, KeyboardWaysToACommand) {
 TEST_F(Menus, MouseOnTheBarAndInThePopup) {
     // The bar item "Run test..." lies right of "File"; the Help item at the
     // right end.
-    headless::when_idle([] {});
-    headless::click_menu_bar(hwnd, 70, 5);
+    test_driver::when_idle([] {});
+    test_driver::click_menu_bar(hwnd, 70, 5);
     run();
     EXPECT_EQ(g_commands, std::vector<WPARAM>{15});
     g_commands.clear();
     RECT r;
     GetWindowRect(hwnd, &r);
-    headless::click_menu_bar(hwnd, r.right - r.left - 2 * 4 - 10, 5);
-    headless::key(VK_RETURN);  // nothing is lit in a popup opened by a click
-    headless::key(VK_DOWN);
-    headless::key(VK_RETURN);
+    test_driver::click_menu_bar(hwnd, r.right - r.left - 2 * 4 - 10, 5);
+    test_driver::key(VK_RETURN);  // nothing is lit in a popup opened by a click
+    test_driver::key(VK_DOWN);
+    test_driver::key(VK_RETURN);
     run();
     EXPECT_EQ(g_commands, std::vector<WPARAM>{16}) << "MF_HELP puts Help at the right end";
 }
@@ -160,15 +160,15 @@ TEST_F(Menus, MouseOnTheBarAndInThePopup) {
 TEST_F(Menus, WindowsGoOnPaintingWhileAMenuIsOpen) {
     run();
     int paints_in_menu = 0;
-    headless::when_idle([] { headless::key('F', headless::MOD_ALT); });
-    headless::when_idle([&] {
+    test_driver::when_idle([] { test_driver::key('F', test_driver::MOD_ALT); });
+    test_driver::when_idle([&] {
         g_paints = 0;
-        headless::resize(hwnd, 300, 200);
+        test_driver::resize(hwnd, 300, 200);
     });
-    headless::when_idle([&] {
+    test_driver::when_idle([&] {
         paints_in_menu = g_paints;
-        headless::key(VK_ESCAPE);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     MSG msg;
     GetMessage(&msg, 0, 0, 0);  // the Alt+F that opens the menu
@@ -181,7 +181,7 @@ TEST_F(Menus, WindowsGoOnPaintingWhileAMenuIsOpen) {
 TEST_F(Menus, NoAcceleratorTableTranslatesNothing) {
     accel = LoadAccelerators(1, "missing");
     EXPECT_EQ(accel, 0);
-    headless::key('X', 2);
+    test_driver::key('X', 2);
     run();
     EXPECT_TRUE(g_commands.empty());
 }
@@ -198,7 +198,7 @@ void desktop_resizes(HWND hwnd, int width, int height) {
     e.width = width;
     e.height = height;
     display::headless_backend()->push_event(e);
-    headless::drain();
+    test_driver::drain();
 }
 
 // As in Windows 3.1 the bar wraps onto more rows in a narrow window: the
@@ -223,9 +223,9 @@ TEST_F(Menus, TheBarWrapsInANarrowWindow) {
 
         // Help is the last item, at the right end of the last row.
         g_commands.clear();
-        headless::click_menu_bar(hwnd, w.client_width - 10, bar - 5);
-        headless::key(VK_DOWN);
-        headless::key(VK_RETURN);
+        test_driver::click_menu_bar(hwnd, w.client_width - 10, bar - 5);
+        test_driver::key(VK_DOWN);
+        test_driver::key(VK_RETURN);
         run();
         EXPECT_EQ(g_commands, std::vector<WPARAM>{16}) << w.client_width << " wide";
     }
@@ -268,43 +268,43 @@ struct MouseCase {
 
 TEST_F(Menus, TheMouseInAnOpenPopup) {
     const MouseCase cases[] = {
-        {"a click on an item chooses it", [](HWND popup, HWND) { headless::click(popup, 20, 5); }, {11}, 0},
+        {"a click on an item chooses it", [](HWND popup, HWND) { test_driver::click(popup, 20, 5); }, {11}, 0},
         {"press on an item, release on another",
          [](HWND popup, HWND) {
-             headless::mouse_down(popup, 20, 5);
-             headless::mouse_move(popup, 20, 35);
-             headless::mouse_up(popup, 20, 35);
+             test_driver::mouse_down(popup, 20, 5);
+             test_driver::mouse_move(popup, 20, 35);
+             test_driver::mouse_up(popup, 20, 35);
          },
          {14},
          0},
         {"a click on the separator keeps the menu open",
          [](HWND popup, HWND) {
-             headless::click(popup, 20, 25);
-             headless::when_idle([] {
+             test_driver::click(popup, 20, 25);
+             test_driver::when_idle([] {
                  EXPECT_NE(open_popup(), 0);
-                 headless::key(VK_ESCAPE);
-                 headless::key(VK_ESCAPE);
+                 test_driver::key(VK_ESCAPE);
+                 test_driver::key(VK_ESCAPE);
              });
          },
          {},
          0},
         // The press ends the menu and is not the window's; its release is.
-        {"a click outside ends the menu", [](HWND, HWND top) { headless::click(top, 200, 150); }, {}, 0},
-        {"a click on the open item closes it", [](HWND, HWND top) { headless::click_menu_bar(top, 10, 5); }, {}, 0},
+        {"a click outside ends the menu", [](HWND, HWND top) { test_driver::click(top, 200, 150); }, {}, 0},
+        {"a click on the open item closes it", [](HWND, HWND top) { test_driver::click_menu_bar(top, 10, 5); }, {}, 0},
     };
     for (const MouseCase& c : cases) {
         g_commands.clear();
         g_mouse_downs = 0;
         HWND seen = 0;
-        headless::click_menu_bar(hwnd, 10, 5);
-        headless::when_idle([&] {
+        test_driver::click_menu_bar(hwnd, 10, 5);
+        test_driver::when_idle([&] {
             seen = open_popup();
             ASSERT_NE(seen, 0);
             c.act(seen, hwnd);
         });
         try {
             run();
-        } catch (const headless::Stuck&) {
+        } catch (const test_driver::Stuck&) {
             ADD_FAILURE() << c.name << ": the menu waited for more input";
         }
         EXPECT_NE(seen, 0) << c.name;
@@ -334,9 +334,9 @@ TEST_F(Menus, TheAcceleratorColumnStandsRightOfTheWidestItem) {
     HMENU old_menu = GetMenu(hwnd);
     SetMenu(hwnd, LoadMenu(1, "FileMenu"));
     DestroyMenu(old_menu);
-    headless::click_menu_bar(hwnd, 10, 5);
+    test_driver::click_menu_bar(hwnd, 10, 5);
     int open_right = -1, exit_right = -1, accel_left = -1, accel_right = -1, width = 0;
-    headless::when_idle([&] {
+    test_driver::when_idle([&] {
         HWND popup = open_popup();
         ASSERT_NE(popup, 0);
         RECT r{};
@@ -349,7 +349,7 @@ TEST_F(Menus, TheAcceleratorColumnStandsRightOfTheWidestItem) {
         for (int y = 1; y < r.bottom - 1; ++y) {
             std::vector<int> inked;
             for (int x = 1; x < r.right - 1; ++x)
-                if (headless::pixel(popup, x, y) == GetSysColor(COLOR_MENUTEXT)) inked.push_back(x);
+                if (test_driver::pixel(popup, x, y) == GetSysColor(COLOR_MENUTEXT)) inked.push_back(x);
             bool separator = static_cast<int>(inked.size()) > r.right - 4;
             if (separator) {
                 if (!rows.back().empty()) rows.emplace_back();
@@ -370,8 +370,8 @@ TEST_F(Menus, TheAcceleratorColumnStandsRightOfTheWidestItem) {
         exit_right = x[split];
         accel_left = x[split + 1];
         accel_right = x.back();
-        headless::key(VK_ESCAPE);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     run();
     EXPECT_LT(exit_right, open_right) << "Save as... is the widest item";
@@ -394,18 +394,18 @@ TEST_F(Menus, KeysTheMenuTakesTypeNothing) {
     for (const auto& c : cases) {
         g_commands.clear();
         g_chars.clear();
-        headless::key('F', headless::MOD_ALT);
-        for (auto [vk, typed] : c.keys) headless::key(vk, 0, typed);
+        test_driver::key('F', test_driver::MOD_ALT);
+        for (auto [vk, typed] : c.keys) test_driver::key(vk, 0, typed);
         try {
             run();
-        } catch (const headless::Stuck&) {
+        } catch (const test_driver::Stuck&) {
             ADD_FAILURE() << c.name << ": the menu waited for more keys";
         }
         EXPECT_EQ(g_commands, c.commands) << c.name;
         EXPECT_TRUE(g_chars.empty()) << c.name << ": " << g_chars.size() << " characters typed";
     }
     // After the menu the same keys type again.
-    headless::key('Q', 0, "q");
+    test_driver::key('Q', 0, "q");
     run();
     EXPECT_EQ(g_chars, std::vector<WPARAM>{'q'});
 }
@@ -438,14 +438,14 @@ TEST_F(Menus, PostedMessagesAndPaintingGoOnInTheMenu) {
     g_other_paints = g_other_posts = 0;
     int posts_in_menu = -1, paints_in_menu = -1;
     bool popup_open = false;
-    headless::key('F', headless::MOD_ALT);
-    headless::when_idle([&] { PostMessage(other, WM_USER, 0, 0); });
-    headless::when_idle([&] {
+    test_driver::key('F', test_driver::MOD_ALT);
+    test_driver::when_idle([&] { PostMessage(other, WM_USER, 0, 0); });
+    test_driver::when_idle([&] {
         posts_in_menu = g_other_posts;
         paints_in_menu = g_other_paints;
         popup_open = open_popup() != 0;
-        headless::key(VK_ESCAPE);
-        headless::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
+        test_driver::key(VK_ESCAPE);
     });
     run();
     EXPECT_TRUE(popup_open);
@@ -457,8 +457,8 @@ TEST_F(Menus, PostedMessagesAndPaintingGoOnInTheMenu) {
 // A quit posted while the menu is open ends the menu and still ends the
 // program's own loop, with its exit code.
 TEST_F(Menus, AQuitPostedInTheMenuReachesTheProgram) {
-    headless::key('F', headless::MOD_ALT);
-    headless::when_idle([] { PostQuitMessage(3); });
+    test_driver::key('F', test_driver::MOD_ALT);
+    test_driver::when_idle([] { PostQuitMessage(3); });
     MSG msg;
     int loops = 0;
     bool got_quit = false;
@@ -471,7 +471,7 @@ TEST_F(Menus, AQuitPostedInTheMenuReachesTheProgram) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-    } catch (const headless::Stuck&) {
+    } catch (const test_driver::Stuck&) {
         ADD_FAILURE() << "the quit was lost";
     }
     EXPECT_TRUE(got_quit);
@@ -483,11 +483,11 @@ TEST_F(Menus, AQuitPostedInTheMenuReachesTheProgram) {
 // The desktop taking the input away ends the menu; what it asked for
 // (closing the window) still happens after.
 TEST_F(Menus, TheCloseBoxEndsTheMenuAndCloses) {
-    headless::key('F', headless::MOD_ALT);
-    headless::when_idle([&] { headless::close_box(hwnd); });
+    test_driver::key('F', test_driver::MOD_ALT);
+    test_driver::when_idle([&] { test_driver::close_box(hwnd); });
     try {
         run();
-    } catch (const headless::Stuck&) {
+    } catch (const test_driver::Stuck&) {
         ADD_FAILURE() << "the menu stayed open";
     }
     EXPECT_EQ(open_popup(), 0);

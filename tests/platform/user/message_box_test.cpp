@@ -14,10 +14,10 @@ class MessageBoxes : public ControlsTest {
 protected:
     // Shows a box owned by the test window; `answer` runs once it is up.
     int show(const char* text, const char* caption, UINT style, std::function<void()> answer) {
-        headless::when_idle(std::move(answer));
+        test_driver::when_idle(std::move(answer));
         return MessageBox(parent, text, caption, style);
     }
-    static HWND box() { return headless::active_window(); }
+    static HWND box() { return test_driver::active_window(); }
 };
 
 struct KeyCase {
@@ -31,47 +31,47 @@ struct KeyCase {
 // closes it, so the result tells whether the first one did anything.
 TEST_F(MessageBoxes, KeysAnswerAsOnWindows) {
     const KeyCase cases[] = {
-        {MB_OK, [] { headless::key(VK_RETURN); }, IDOK, "OK: Enter"},
-        {MB_OK, [] { headless::key(VK_ESCAPE); }, IDOK, "OK: Esc"},
-        {MB_OK, [] { headless::key(VK_SPACE); }, IDOK, "OK: Space on the focused button"},
-        {MB_OKCANCEL, [] { headless::key(VK_ESCAPE); }, IDCANCEL, "OK/Cancel: Esc"},
-        {MB_OKCANCEL, [] { headless::key(VK_RETURN); }, IDOK, "OK/Cancel: Enter"},
-        {MB_OKCANCEL | MB_DEFBUTTON2, [] { headless::key(VK_RETURN); }, IDCANCEL, "OK/Cancel, second default: Enter"},
-        {MB_YESNO, [] { headless::key(VK_RETURN); }, IDYES, "Yes/No: Enter"},
-        {MB_YESNO, [] { headless::type("y"); }, IDYES, "Yes/No: Y"},
-        {MB_YESNO, [] { headless::type("n"); }, IDNO, "Yes/No: N"},
-        {MB_YESNO | MB_DEFBUTTON2, [] { headless::key(VK_RETURN); }, IDNO, "Yes/No, second default: Enter"},
+        {MB_OK, [] { test_driver::key(VK_RETURN); }, IDOK, "OK: Enter"},
+        {MB_OK, [] { test_driver::key(VK_ESCAPE); }, IDOK, "OK: Esc"},
+        {MB_OK, [] { test_driver::key(VK_SPACE); }, IDOK, "OK: Space on the focused button"},
+        {MB_OKCANCEL, [] { test_driver::key(VK_ESCAPE); }, IDCANCEL, "OK/Cancel: Esc"},
+        {MB_OKCANCEL, [] { test_driver::key(VK_RETURN); }, IDOK, "OK/Cancel: Enter"},
+        {MB_OKCANCEL | MB_DEFBUTTON2, [] { test_driver::key(VK_RETURN); }, IDCANCEL, "OK/Cancel, second default: Enter"},
+        {MB_YESNO, [] { test_driver::key(VK_RETURN); }, IDYES, "Yes/No: Enter"},
+        {MB_YESNO, [] { test_driver::type("y"); }, IDYES, "Yes/No: Y"},
+        {MB_YESNO, [] { test_driver::type("n"); }, IDNO, "Yes/No: N"},
+        {MB_YESNO | MB_DEFBUTTON2, [] { test_driver::key(VK_RETURN); }, IDNO, "Yes/No, second default: Enter"},
         {MB_YESNO,
          [] {
-             headless::key(VK_ESCAPE);
-             headless::when_idle([] { headless::type("n"); });
+             test_driver::key(VK_ESCAPE);
+             test_driver::when_idle([] { test_driver::type("n"); });
          },
          IDNO, "Yes/No: Esc does nothing"},
         {MB_YESNO,
          [] {
-             PostMessage(headless::active_window(), WM_SYSCOMMAND, SC_CLOSE, 0);
-             headless::when_idle([] { headless::type("y"); });
+             PostMessage(test_driver::active_window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+             test_driver::when_idle([] { test_driver::type("y"); });
          },
          IDYES, "Yes/No: Close does nothing"},
-        {MB_YESNOCANCEL, [] { headless::key(VK_ESCAPE); }, IDCANCEL, "Yes/No/Cancel: Esc"},
-        {MB_YESNOCANCEL | MB_DEFBUTTON3, [] { headless::key(VK_RETURN); }, IDCANCEL, "Yes/No/Cancel, third default"},
-        {MB_RETRYCANCEL, [] { headless::type("r"); }, IDRETRY, "Retry/Cancel: R"},
-        {MB_ABORTRETRYIGNORE, [] { headless::type("i"); }, IDIGNORE, "Abort/Retry/Ignore: I"},
+        {MB_YESNOCANCEL, [] { test_driver::key(VK_ESCAPE); }, IDCANCEL, "Yes/No/Cancel: Esc"},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, [] { test_driver::key(VK_RETURN); }, IDCANCEL, "Yes/No/Cancel, third default"},
+        {MB_RETRYCANCEL, [] { test_driver::type("r"); }, IDRETRY, "Retry/Cancel: R"},
+        {MB_ABORTRETRYIGNORE, [] { test_driver::type("i"); }, IDIGNORE, "Abort/Retry/Ignore: I"},
         {MB_ABORTRETRYIGNORE,
          [] {
-             headless::key(VK_ESCAPE);
-             headless::when_idle([] { headless::type("a"); });
+             test_driver::key(VK_ESCAPE);
+             test_driver::when_idle([] { test_driver::type("a"); });
          },
          IDABORT, "Abort/Retry/Ignore: Esc does nothing"},
-        {MB_OK | MB_DEFBUTTON3, [] { headless::key(VK_RETURN); }, IDOK, "a default beyond the buttons is the first"},
+        {MB_OK | MB_DEFBUTTON3, [] { test_driver::key(VK_RETURN); }, IDOK, "a default beyond the buttons is the first"},
     };
     for (const KeyCase& c : cases) EXPECT_EQ(show("Question?", "Box", c.style, c.keys), c.expected) << c.what;
-    EXPECT_EQ(headless::beep_count(), 0) << "MessageBox itself never beeps";
+    EXPECT_EQ(test_driver::beep_count(), 0) << "MessageBox itself never beeps";
 }
 
 TEST_F(MessageBoxes, ClickingAButtonAnswersWithItsId) {
     int result = show("Replace existing DICE.VRL", "Vorle", MB_YESNO | MB_ICONQUESTION,
-                      [] { headless::click_center(GetDlgItem(headless::active_window(), IDNO)); });
+                      [] { test_driver::click_center(GetDlgItem(test_driver::active_window(), IDNO)); });
     EXPECT_EQ(result, IDNO);
 }
 
@@ -91,7 +91,7 @@ TEST_F(MessageBoxes, CaptionButtonsAndFocusWhileUp) {
         focus = GetFocus();
         no_button = GetDlgItem(box(), IDNO);
         owner_enabled = IsWindowEnabled(parent);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     EXPECT_EQ(caption, "Vorle");
     EXPECT_EQ(yes, "&Yes");
@@ -100,7 +100,7 @@ TEST_F(MessageBoxes, CaptionButtonsAndFocusWhileUp) {
     EXPECT_NE(no_button, 0);
     EXPECT_FALSE(owner_enabled);
     EXPECT_TRUE(IsWindowEnabled(parent));
-    EXPECT_EQ(headless::find_top_level("Vorle"), 0) << "the box is gone";
+    EXPECT_EQ(test_driver::find_top_level("Vorle"), 0) << "the box is gone";
 }
 
 TEST_F(MessageBoxes, ANullCaptionIsErrorAndAnEmptyOneStaysEmpty) {
@@ -111,7 +111,7 @@ TEST_F(MessageBoxes, ANullCaptionIsErrorAndAnEmptyOneStaysEmpty) {
             char buffer[32];
             GetWindowText(box(), buffer, sizeof buffer);
             seen = buffer;
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         });
         EXPECT_EQ(seen, expected);
     }
@@ -122,7 +122,7 @@ TEST_F(MessageBoxes, BoxIsCentredAndGrowsWithItsText) {
         RECT r{};
         show(text, "Size", MB_OK, [&] {
             GetWindowRect(box(), &r);
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         });
         return r;
     };
@@ -165,9 +165,9 @@ TEST_F(MessageBoxes, TextIsShownAsGivenBesideTheIcon) {
         ClientToScreen(box(), &origin);
         for (int y = 0; y < client.bottom; ++y)
             for (int x = 0; x < text_rect.left - (origin.x - box_rect.left); ++x)
-                yellow += headless::pixel(box(), x, y) == RGB(255, 255, 0);
+                yellow += test_driver::pixel(box(), x, y) == RGB(255, 255, 0);
         EXPECT_TRUE(GetWindowLong(label, GWL_STYLE) & SS_NOPREFIX);
-        headless::key(VK_RETURN);
+        test_driver::key(VK_RETURN);
     });
     EXPECT_EQ(text, "Cannot open file R&D.VRL");
     EXPECT_GT(text_rect.left, 32 + 12);
@@ -205,7 +205,7 @@ TEST_F(MessageBoxes, SystemFontAndAtLeastAsWideAsTheCaption) {
                 auto f = static_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0));
                 (lstrcmpi(cls, "static") == 0 ? text_font : button_font) = f;
             }
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         });
         EXPECT_EQ(text_font, system_font) << "the text in the System font";
         EXPECT_EQ(button_font, system_font) << "the button in the System font";
@@ -216,7 +216,7 @@ TEST_F(MessageBoxes, SystemFontAndAtLeastAsWideAsTheCaption) {
 }
 
 TEST_F(MessageBoxes, WithoutAnOwnerTheBoxStillWorks) {
-    headless::when_idle([] { headless::key(VK_RETURN); });
+    test_driver::when_idle([] { test_driver::key(VK_RETURN); });
     EXPECT_EQ(MessageBox(0, "Alone", "Alone", MB_OKCANCEL), IDOK);
 }
 

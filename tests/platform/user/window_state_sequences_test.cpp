@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/message_log.h"
 
 namespace {
@@ -75,10 +75,10 @@ std::vector<Expected> operator+(std::vector<Expected> a, const std::vector<Expec
 class WindowStateSequences : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
-    void TearDown() override { headless::reset(); }
+    void TearDown() override { test_driver::reset(); }
 
     void start() {
-        headless::reset();
+        test_driver::reset();
         watch({WM_NCCREATE, WM_CREATE, WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED,
                k_wm_queryopen, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_MOVE, WM_SIZE, WM_SYSCOMMAND,
                WM_CLOSE, WM_DESTROY});
@@ -247,7 +247,7 @@ TEST_F(WindowStateSequences, ShowWindowCommands) {
 TEST_F(WindowStateSequences, DesktopEvents) {
     auto shown = [](Windows& x) { show(x.window, SW_SHOWNORMAL); };
     const std::vector<SequenceCase> cases = {
-        {"minimised by the desktop", shown, [](Windows& x) { headless::minimize(x.window); },
+        {"minimised by the desktop", shown, [](Windows& x) { test_driver::minimize(x.window); },
          [](const Windows& x) {
              return std::vector<Expected>{{WM_SYSCOMMAND, sent | wparam, SC_MINIMIZE},
                                           {WM_WINDOWPOSCHANGED, sent | windows_only},
@@ -262,7 +262,7 @@ TEST_F(WindowStateSequences, DesktopEvents) {
              show(x.window, SW_SHOWNORMAL);
              show(x.window, SW_MINIMIZE);
          },
-         [](Windows& x) { headless::restore(x.window); },
+         [](Windows& x) { test_driver::restore(x.window); },
          [](const Windows& x) {
              return std::vector<Expected>{{WM_SYSCOMMAND, sent | wparam, SC_RESTORE},
                                           {k_wm_queryopen, sent | windows_only}} +
@@ -273,7 +273,7 @@ TEST_F(WindowStateSequences, DesktopEvents) {
          },
          [](const Windows& x) { return deactivated(x.window, windows_only); }},
 
-        {"sized by the desktop's frame", shown, [](Windows& x) { headless::resize(x.window, 250, 150); },
+        {"sized by the desktop's frame", shown, [](Windows& x) { test_driver::resize(x.window, 250, 150); },
          [](const Windows&) {
              return std::vector<Expected>{{WM_GETMINMAXINFO, sent},
                                           {WM_WINDOWPOSCHANGED, sent | windows_only},
@@ -284,7 +284,7 @@ TEST_F(WindowStateSequences, DesktopEvents) {
         // On Windows 3.1 Close is the system menu's, and DefWindowProc sends
         // its WM_SYSCOMMAND; the desktop's close box is an event that the
         // platform posts.
-        {"closed by the desktop", shown, [](Windows& x) { headless::close_box(x.window); },
+        {"closed by the desktop", shown, [](Windows& x) { test_driver::close_box(x.window); },
          [](const Windows& x) {
              return std::vector<Expected>{{WM_SYSCOMMAND, sent | wparam | windows_only, SC_CLOSE},
                                           {WM_SYSCOMMAND, posted | wparam | pellix_only, SC_CLOSE},

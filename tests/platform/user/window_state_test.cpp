@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display/headless_backend.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "tests/support/platform_fixture.h"
 
@@ -50,17 +50,17 @@ protected:
 };
 
 TEST_F(WindowState, MinimiseAndRestoreFromTheDesktop) {
-    headless::minimize(hwnd);
-    headless::drain();
+    test_driver::minimize(hwnd);
+    test_driver::drain();
     EXPECT_TRUE(IsIconic(hwnd));
-    headless::restore(hwnd);
-    headless::drain();
+    test_driver::restore(hwnd);
+    test_driver::drain();
     EXPECT_FALSE(IsIconic(hwnd));
     EXPECT_TRUE(saw(WM_SYSCOMMAND));
 }
 
 TEST_F(WindowState, CloseBoxDestroysThroughDefWindowProc) {
-    headless::close_box(hwnd);
+    test_driver::close_box(hwnd);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
     EXPECT_EQ(msg.wParam, 3);
@@ -69,8 +69,8 @@ TEST_F(WindowState, CloseBoxDestroysThroughDefWindowProc) {
 }
 
 TEST_F(WindowState, ResizeChangesTheClientAndRepaintsAll) {
-    headless::resize(hwnd, 300, 200);
-    headless::drain();
+    test_driver::resize(hwnd, 300, 200);
+    test_driver::drain();
     RECT r;
     GetClientRect(hwnd, &r);
     EXPECT_EQ(r.right, 300);
@@ -99,7 +99,7 @@ TEST_F(WindowState, EveryRoundEndsWhereItBegan) {
     auto desktop = [](void (*event)(HWND)) {
         return [event](HWND h) {
             event(h);
-            headless::drain();
+            test_driver::drain();
         };
     };
     const StateStep steps[] = {
@@ -107,8 +107,8 @@ TEST_F(WindowState, EveryRoundEndsWhereItBegan) {
         {"minimised from maximised", show(SW_MINIMIZE), true, false, SIZE_MINIMIZED},
         {"restored: maximised again", show(SW_RESTORE), false, true, SIZE_MAXIMIZED},
         {"restored: normal", show(SW_RESTORE), false, false, SIZE_RESTORED},
-        {"minimised by the desktop", desktop(headless::minimize), true, false, SIZE_MINIMIZED},
-        {"restored by the desktop", desktop(headless::restore), false, false, SIZE_RESTORED},
+        {"minimised by the desktop", desktop(test_driver::minimize), true, false, SIZE_MINIMIZED},
+        {"restored by the desktop", desktop(test_driver::restore), false, false, SIZE_RESTORED},
         {"minimised again", show(SW_MINIMIZE), true, false, SIZE_MINIMIZED},
         {"shown normal", show(SW_SHOWNORMAL), false, false, SIZE_RESTORED},
     };
@@ -130,8 +130,8 @@ TEST_F(WindowState, EveryRoundEndsWhereItBegan) {
 // The desktop's frame resizes a maximised window: it stays maximised.
 TEST_F(WindowState, ResizedWhileMaximisedIsStillMaximised) {
     ShowWindow(hwnd, SW_SHOWMAXIMIZED);
-    headless::resize(hwnd, 500, 400);
-    headless::drain();
+    test_driver::resize(hwnd, 500, 400);
+    test_driver::drain();
     EXPECT_TRUE(IsZoomed(hwnd));
     EXPECT_EQ(g_sizes.back(), static_cast<WPARAM>(SIZE_MAXIMIZED));
 }
@@ -146,8 +146,8 @@ TEST_F(WindowState, OwnedWindowsGoAndComeWithTheirOwner) {
     ASSERT_NE(screen, nullptr);
     auto native_state = [&](HWND h) { return screen->show_state(user::find(h)->native); };
 
-    headless::minimize(dialog);
-    headless::drain();
+    test_driver::minimize(dialog);
+    test_driver::drain();
     EXPECT_FALSE(IsIconic(dialog));
     EXPECT_EQ(native_state(dialog), display::ShowState::normal);
 
@@ -166,8 +166,8 @@ TEST_F(WindowState, OwnedWindowsGoAndComeWithTheirOwner) {
 
 TEST_F(WindowState, WaitingWithNothingToComeFailsInsteadOfHanging) {
     MSG msg;
-    headless::drain();
-    EXPECT_THROW(GetMessage(&msg, 0, 0, 0), headless::Stuck);
+    test_driver::drain();
+    EXPECT_THROW(GetMessage(&msg, 0, 0, 0), test_driver::Stuck);
 }
 
 // WM_GETMINMAXINFO: the record arrives filled with Windows 3.1's defaults,
@@ -230,8 +230,8 @@ TEST_F(MinMaxInfo, TheDefaultsPutTheFrameJustOffTheScreen) {
         EXPECT_EQ(g_asked.ptMinTrackSize.y, GetSystemMetrics(SM_CYMINTRACK));
         EXPECT_EQ(g_asked.ptMaxTrackSize.x, g_asked.ptMaxSize.x);
         EXPECT_EQ(g_asked.ptMaxTrackSize.y, g_asked.ptMaxSize.y);
-        headless::resize(h, 200, 150);
-        headless::drain();
+        test_driver::resize(h, 200, 150);
+        test_driver::drain();
     }
     EXPECT_EQ(g_asked_times, 3) << "and again each time the frame is dragged";
 }
@@ -254,8 +254,8 @@ TEST_F(MinMaxInfo, TheProgramsMinimumHoldsAgainstTheDesktop) {
         {300 - menu_free_x, 200 - menu_free_y, 300, 200},                 // exactly the minimum
     };
     for (const Case& c : cases) {
-        headless::resize(h, c.client_width, c.client_height);
-        headless::drain();
+        test_driver::resize(h, c.client_width, c.client_height);
+        test_driver::drain();
         RECT r;
         GetWindowRect(h, &r);
         EXPECT_EQ(r.right - r.left, c.width) << c.client_width << "x" << c.client_height;
@@ -286,7 +286,7 @@ TEST_F(MinMaxInfo, MaximisedWhereTheRecordSays) {
         RECT normal;
         GetWindowRect(h, &normal);
         ShowWindow(h, SW_SHOWMAXIMIZED);
-        headless::drain();
+        test_driver::drain();
         RECT r;
         GetWindowRect(h, &r);
         EXPECT_TRUE(r.left == c.rect.left && r.top == c.rect.top && r.right == c.rect.right && r.bottom == c.rect.bottom)
@@ -295,7 +295,7 @@ TEST_F(MinMaxInfo, MaximisedWhereTheRecordSays) {
         GetClientRect(h, &client);
         EXPECT_EQ(client.right, r.right - r.left - 2 * b) << c.what;
         ShowWindow(h, SW_RESTORE);
-        headless::drain();
+        test_driver::drain();
         GetWindowRect(h, &r);
         EXPECT_TRUE(r.left == normal.left && r.top == normal.top && r.right == normal.right && r.bottom == normal.bottom)
             << c.what << ": restored to " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
@@ -313,12 +313,12 @@ TEST_F(MinMaxInfo, DestroyedWhileAskedIsNoFault) {
     wc.hInstance = 1;
     wc.lpszClassName = "min_max_gone";
     ASSERT_NE(RegisterClass(&wc), 0);
-    for (auto act : {+[](HWND h) { headless::resize(h, 200, 150); }, +[](HWND h) { ShowWindow(h, SW_SHOWMAXIMIZED); }}) {
+    for (auto act : {+[](HWND h) { test_driver::resize(h, 200, 150); }, +[](HWND h) { ShowWindow(h, SW_SHOWMAXIMIZED); }}) {
         HWND h = CreateWindow("min_max_gone", "Gone", WS_OVERLAPPEDWINDOW, 40, 30, 400, 300, 0, 0, 1, nullptr);
         ASSERT_NE(h, 0);
         ShowWindow(h, SW_SHOWNORMAL);
         act(h);
-        headless::drain();
+        test_driver::drain();
         EXPECT_FALSE(IsWindow(h));
     }
 }

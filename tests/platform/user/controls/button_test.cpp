@@ -43,35 +43,35 @@ protected:
     void act(HWND b, Action a) {
         switch (a) {
             case Action::click:
-                headless::click_center(b);
+                test_driver::click_center(b);
                 break;
             case Action::click_twice:
-                headless::click_center(b);
-                headless::drain();
-                headless::click_center(b);
+                test_driver::click_center(b);
+                test_driver::drain();
+                test_driver::click_center(b);
                 break;
             case Action::space:
                 SetFocus(b);
-                headless::key(VK_SPACE);
+                test_driver::key(VK_SPACE);
                 break;
             case Action::bm_click:
                 SendMessage(b, BM_CLICK, 0, 0);
                 break;
             case Action::release_outside:
-                headless::mouse_down(b, 5, 5);
-                headless::mouse_move(b, 200, 5);
-                headless::mouse_up(b, 200, 5);
+                test_driver::mouse_down(b, 5, 5);
+                test_driver::mouse_move(b, 200, 5);
+                test_driver::mouse_up(b, 200, 5);
                 break;
             case Action::click_disabled:
                 EnableWindow(b, FALSE);
-                headless::click_center(b);
+                test_driver::click_center(b);
                 break;
             case Action::bm_click_disabled:
                 EnableWindow(b, FALSE);
                 SendMessage(b, BM_CLICK, 0, 0);
                 break;
         }
-        headless::drain();
+        test_driver::drain();
     }
 };
 
@@ -113,14 +113,14 @@ TEST_F(Buttons, EachKindAnswersEachActionAsWindowsDoes) {
         EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0) << what << ": still pushed";
         EXPECT_EQ(GetCapture(), 0) << what << ": capture kept";
         DestroyWindow(b);
-        headless::drain();
+        test_driver::drain();
     }
 }
 
 TEST_F(Buttons, NotificationCarriesIdHandleAndCode) {
     HWND b = button(BS_PUSHBUTTON, "OK", IDOK);
-    headless::click_center(b);
-    headless::drain();
+    test_driver::click_center(b);
+    test_driver::drain();
     ASSERT_EQ(g_notifications.size(), 1u);
     EXPECT_EQ(g_notifications[0].id, IDOK);
     EXPECT_EQ(g_notifications[0].control, b);
@@ -139,8 +139,8 @@ TEST_F(Buttons, AutoRadioClearsOnlyTheAutoRadiosOfItsOwnGroup) {
     HWND b2 = button(BS_AUTORADIOBUTTON, "b2", 7, 100, 30, 60, 16);
     for (HWND h : {a1, plain, box, b1}) SendMessage(h, BM_SETCHECK, 1, 0);
 
-    headless::click_center(a3);
-    headless::drain();
+    test_driver::click_center(a3);
+    test_driver::drain();
     auto checks = [&] {
         std::string s;
         for (HWND h : {a1, a2, plain, box, a3, b1, b2}) s += std::to_string(SendMessage(h, BM_GETCHECK, 0, 0));
@@ -156,25 +156,25 @@ TEST_F(Buttons, AutoRadioClearsOnlyTheAutoRadiosOfItsOwnGroup) {
 
 TEST_F(Buttons, PressPushesAndCapturesAndTheLookFollowsTheMouse) {
     HWND b = button(BS_PUSHBUTTON, "Push");
-    COLORREF raised = headless::pixel(b, 2, 2);
-    headless::mouse_down(b, 20, 10);
-    headless::drain();
+    COLORREF raised = test_driver::pixel(b, 2, 2);
+    test_driver::mouse_down(b, 20, 10);
+    test_driver::drain();
     EXPECT_EQ(GetCapture(), b);
     EXPECT_EQ(GetFocus(), b);
     EXPECT_NE(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0);
     EXPECT_EQ(raised, white);
-    EXPECT_EQ(headless::pixel(b, 2, 2), RGB(192, 192, 192)) << "the pushed face has no white bevel";
+    EXPECT_EQ(test_driver::pixel(b, 2, 2), RGB(192, 192, 192)) << "the pushed face has no white bevel";
 
-    headless::mouse_move(b, 150, 10);
-    headless::drain();
+    test_driver::mouse_move(b, 150, 10);
+    test_driver::drain();
     EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0);
-    EXPECT_EQ(headless::pixel(b, 2, 2), white);
-    headless::mouse_move(b, 20, 12);
-    headless::drain();
+    EXPECT_EQ(test_driver::pixel(b, 2, 2), white);
+    test_driver::mouse_move(b, 20, 12);
+    test_driver::drain();
     EXPECT_NE(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0);
 
-    headless::mouse_up(b, 20, 12);
-    headless::drain();
+    test_driver::mouse_up(b, 20, 12);
+    test_driver::drain();
     EXPECT_EQ(GetCapture(), 0);
     EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0);
     EXPECT_EQ(clicks(b), 1);
@@ -183,13 +183,13 @@ TEST_F(Buttons, PressPushesAndCapturesAndTheLookFollowsTheMouse) {
 TEST_F(Buttons, SpaceClicksOnReleaseAndRepeatsDoNotClickAgain) {
     HWND b = button(BS_AUTOCHECKBOX, "Check");
     SetFocus(b);
-    headless::key_down(VK_SPACE);
-    headless::key_down(VK_SPACE);
-    headless::drain();
+    test_driver::key_down(VK_SPACE);
+    test_driver::key_down(VK_SPACE);
+    test_driver::drain();
     EXPECT_NE(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0);
     EXPECT_EQ(clicks(b), 0);
-    headless::key_up(VK_SPACE);
-    headless::drain();
+    test_driver::key_up(VK_SPACE);
+    test_driver::drain();
     EXPECT_EQ(clicks(b), 1);
     EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), 1);
 }
@@ -198,11 +198,11 @@ TEST_F(Buttons, LosingTheFocusWhilePushedCancelsTheClick) {
     HWND b = button(BS_PUSHBUTTON, "One", 1, 10, 10);
     HWND other = button(BS_PUSHBUTTON, "Two", 2, 10, 50);
     SetFocus(b);
-    headless::key_down(VK_SPACE);
-    headless::drain();
+    test_driver::key_down(VK_SPACE);
+    test_driver::drain();
     SetFocus(other);
-    headless::key_up(VK_SPACE);
-    headless::drain();
+    test_driver::key_up(VK_SPACE);
+    test_driver::drain();
     EXPECT_EQ(clicks(b), 0);
     EXPECT_EQ(clicks(other), 0);
     EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & pushed_bit, 0);
@@ -253,15 +253,15 @@ TEST_F(Buttons, DialogCodesFollowTheStyle) {
 // second black line inside the frame comes and goes with the style.
 TEST_F(Buttons, SetStyleMovesTheDefaultFrame) {
     HWND b = button(BS_PUSHBUTTON | WS_TABSTOP, "OK");
-    EXPECT_EQ(headless::pixel(b, 1, 5), white);
+    EXPECT_EQ(test_driver::pixel(b, 1, 5), white);
     SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, MAKELONG(TRUE, 0));
-    headless::drain();
+    test_driver::drain();
     EXPECT_EQ(SendMessage(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
-    EXPECT_EQ(headless::pixel(b, 1, 5), black);
+    EXPECT_EQ(test_driver::pixel(b, 1, 5), black);
     EXPECT_EQ(GetWindowLong(b, GWL_STYLE) & (WS_TABSTOP | WS_CHILD), WS_TABSTOP | WS_CHILD);
     SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, MAKELONG(TRUE, 0));
-    headless::drain();
-    EXPECT_EQ(headless::pixel(b, 1, 5), white);
+    test_driver::drain();
+    EXPECT_EQ(test_driver::pixel(b, 1, 5), white);
 }
 
 // The frame has rounded corners: the corner pixels show the background.
@@ -269,14 +269,14 @@ TEST_F(Buttons, PushButtonFrameAndBevels) {
     HWND b = button(BS_PUSHBUTTON, "");
     RECT r;
     GetClientRect(b, &r);
-    EXPECT_EQ(headless::pixel(b, 0, 0), white);
-    EXPECT_EQ(headless::pixel(b, r.right - 1, r.bottom - 1), white);
-    EXPECT_EQ(headless::pixel(b, 0, 5), black);
-    EXPECT_EQ(headless::pixel(b, 5, r.bottom - 1), black);
-    EXPECT_EQ(headless::pixel(b, 5, 1), white);
-    EXPECT_EQ(headless::pixel(b, 5, r.bottom - 2), grey);
-    EXPECT_EQ(headless::pixel(b, r.right - 2, 5), grey);
-    EXPECT_EQ(headless::pixel(b, r.right / 2, r.bottom / 2), RGB(192, 192, 192));
+    EXPECT_EQ(test_driver::pixel(b, 0, 0), white);
+    EXPECT_EQ(test_driver::pixel(b, r.right - 1, r.bottom - 1), white);
+    EXPECT_EQ(test_driver::pixel(b, 0, 5), black);
+    EXPECT_EQ(test_driver::pixel(b, 5, r.bottom - 1), black);
+    EXPECT_EQ(test_driver::pixel(b, 5, 1), white);
+    EXPECT_EQ(test_driver::pixel(b, 5, r.bottom - 2), grey);
+    EXPECT_EQ(test_driver::pixel(b, r.right - 2, 5), grey);
+    EXPECT_EQ(test_driver::pixel(b, r.right / 2, r.bottom / 2), RGB(192, 192, 192));
 }
 
 TEST_F(Buttons, CheckMarksAppearWithTheCheck) {
@@ -284,10 +284,10 @@ TEST_F(Buttons, CheckMarksAppearWithTheCheck) {
         HWND b = button(style, "", 100, 10, 10, 80, 16);
         int unchecked = count_colour(b, black);
         SendMessage(b, BM_SETCHECK, 1, 0);
-        headless::drain();
+        test_driver::drain();
         EXPECT_GT(count_colour(b, black), unchecked + 8) << "style " << style;
         SendMessage(b, BM_SETCHECK, 0, 0);
-        headless::drain();
+        test_driver::drain();
         EXPECT_EQ(count_colour(b, black), unchecked) << "style " << style;
         DestroyWindow(b);
     }
@@ -298,13 +298,13 @@ TEST_F(Buttons, DisabledButtonsDrawTheirTextGrey) {
         HWND b = button(style, "Disabled", 100, 10, 10, 120, 40);
         int black_before = count_colour(b, black);
         EnableWindow(b, FALSE);
-        headless::drain();
+        test_driver::drain();
         EXPECT_LT(count_colour(b, black), black_before) << "style " << style;
         EnableWindow(b, TRUE);
-        headless::drain();
+        test_driver::drain();
         EXPECT_EQ(count_colour(b, black), black_before) << "style " << style;
         DestroyWindow(b);
-        headless::drain();
+        test_driver::drain();
     }
 }
 
@@ -313,10 +313,10 @@ TEST_F(Buttons, FocusRectangleComesAndGoes) {
     HWND other = button(BS_PUSHBUTTON, "Other", 2, 10, 50);
     std::vector<COLORREF> plain = pixels_of(b);
     SetFocus(b);
-    headless::drain();
+    test_driver::drain();
     EXPECT_NE(pixels_of(b), plain);
     SetFocus(other);
-    headless::drain();
+    test_driver::drain();
     EXPECT_EQ(pixels_of(b), plain);
 }
 
@@ -338,10 +338,10 @@ TEST_F(Buttons, FocusRectangleAndTextStayOnTheFace) {
         HWND b = button(k.style, "OK", 1, 10, 10, cx, k.cy);
         HWND other = button(BS_PUSHBUTTON, "Other", 2, 10, 60);
         SetFocus(other);
-        headless::drain();
+        test_driver::drain();
         std::vector<COLORREF> plain = pixels_of(b);
         SetFocus(b);
-        headless::drain();
+        test_driver::drain();
         std::vector<COLORREF> focused = pixels_of(b);
         ASSERT_EQ(plain.size(), focused.size());
         auto on_face = [&](int x, int y) { return x >= k.edge && x < cx - k.edge && y >= k.edge && y < k.cy - k.edge; };
@@ -373,14 +373,14 @@ TEST_F(Buttons, GroupBoxTakesNoInputAndLeavesItsInsideAlone) {
     HWND g = button(BS_GROUPBOX, "&Number of dice", 100, 10, 10, 150, 100);
     paint_parent(RECT{30, 50, 60, 80}, red);
     InvalidateRect(g, nullptr, TRUE);
-    headless::drain();
-    EXPECT_EQ(headless::pixel(g, 40, 50), red);
-    EXPECT_EQ(headless::pixel(g, 0, 60), black);
-    EXPECT_EQ(headless::pixel(g, 149, 60), black);
-    EXPECT_EQ(headless::pixel(g, 60, 99), black);
+    test_driver::drain();
+    EXPECT_EQ(test_driver::pixel(g, 40, 50), red);
+    EXPECT_EQ(test_driver::pixel(g, 0, 60), black);
+    EXPECT_EQ(test_driver::pixel(g, 149, 60), black);
+    EXPECT_EQ(test_driver::pixel(g, 60, 99), black);
 
-    headless::click(g, 40, 50);
-    headless::drain();
+    test_driver::click(g, 40, 50);
+    test_driver::drain();
     EXPECT_NE(GetFocus(), g);
     EXPECT_TRUE(g_notifications.empty());
 }
@@ -389,7 +389,7 @@ TEST_F(Buttons, SetTextRepaints) {
     HWND b = button(BS_PUSHBUTTON, "");
     int before = count_colour(b, black);
     SetWindowText(b, "Cancel");
-    headless::drain();
+    test_driver::drain();
     EXPECT_GT(count_colour(b, black), before);
 }
 

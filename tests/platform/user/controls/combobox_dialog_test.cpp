@@ -56,15 +56,15 @@ struct DialogRun {
 DialogRun run_dialog(const std::vector<std::pair<int, uint16_t>>& keys) {
     DialogRun run;
     g_ended = false;
-    headless::when_idle([&] {
+    test_driver::when_idle([&] {
         HWND dialog = GetActiveWindow();
         HWND paper = GetDlgItem(dialog, ID_PAPER);
         // A dialog that ended here is still in its loop, waiting for a
         // message: one wakes it to see that it is over.
         auto wake = [dialog] { PostMessage(dialog, WM_NULL, 0, 0); };
         for (auto [vk, mods] : keys) {
-            headless::key(vk, mods);
-            headless::drain();
+            test_driver::key(vk, mods);
+            test_driver::drain();
             if (g_ended) {
                 run.ended_by_keys = true;
                 return wake();
@@ -75,8 +75,8 @@ DialogRun run_dialog(const std::vector<std::pair<int, uint16_t>>& keys) {
         // Esc until the dialog has gone, and not a key more: a key left over
         // would reach the next dialog.
         for (int i = 0; i < 3 && !g_ended; ++i) {
-            headless::key(VK_ESCAPE);
-            headless::drain();
+            test_driver::key(VK_ESCAPE);
+            test_driver::drain();
         }
         wake();
     });
@@ -93,7 +93,7 @@ TEST_F(ComboTest, DialogManagerLeavesEnterAndEscToADroppedList) {
     EXPECT_EQ(g_paper_codes, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK,
                                                 CBN_CLOSEUP, CBN_KILLFOCUS}));
 
-    DialogRun esc = run_dialog({{VK_DOWN, headless::MOD_ALT}, {VK_ESCAPE, 0}});
+    DialogRun esc = run_dialog({{VK_DOWN, test_driver::MOD_ALT}, {VK_ESCAPE, 0}});
     EXPECT_FALSE(esc.dropped_at_end);
     EXPECT_FALSE(esc.ended_by_keys) << "Esc closed the list, not the dialog";
 
@@ -116,25 +116,25 @@ TEST_F(ComboTest, TheDroppedListClosesWhenItsDialogGoes) {
         {"the dialog hidden", [](HWND d) { ShowWindow(d, SW_HIDE); }, [](HWND d) { ShowWindow(d, SW_SHOW); }},
         {"the dialog minimised", [](HWND d) { ShowWindow(d, SW_MINIMIZE); },
          [](HWND d) { ShowWindow(d, SW_RESTORE); }},
-        {"its owner minimised by the desktop", [this](HWND) { headless::minimize(parent); },
-         [this](HWND) { headless::restore(parent); }},
+        {"its owner minimised by the desktop", [this](HWND) { test_driver::minimize(parent); },
+         [this](HWND) { test_driver::restore(parent); }},
     };
     for (const auto& c : cases) {
         bool dropped_before = false, dropped_away = true, shown_away = true, dropped_back = true, shown_back = true;
         g_ended = false;
-        headless::when_idle([&] {
+        test_driver::when_idle([&] {
             HWND dialog = GetActiveWindow();
             HWND paper = GetDlgItem(dialog, ID_PAPER);
-            headless::key(VK_F4);
-            headless::drain();
+            test_driver::key(VK_F4);
+            test_driver::drain();
             dropped_before = dropped(paper);
             HWND popup = GetParent(list_of(paper));  // the list's own window, while it is down
             c.away(dialog);
-            headless::drain();
+            test_driver::drain();
             dropped_away = dropped(paper);
             shown_away = IsWindowVisible(popup) != 0;
             c.back(dialog);
-            headless::drain();
+            test_driver::drain();
             dropped_back = dropped(paper);
             shown_back = IsWindowVisible(popup) != 0;
             PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);

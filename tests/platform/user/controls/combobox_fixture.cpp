@@ -5,7 +5,7 @@ HWND ComboTest::make(DWORD style, const std::vector<const char*>& items, int cx,
     HWND box = ControlsTest::make("combobox", WS_TABSTOP | style, "", 10, 10, cx, cy, id);
     if (!box) return 0;
     for (const char* item : items) SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    headless::drain();
+    test_driver::drain();
     g_notifications.clear();
     return box;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint16_t alt = headless::MOD_ALT;
+constexpr uint16_t alt = test_driver::MOD_ALT;
 
 struct Step {
     int vk;  // 0: type `text`
@@ -73,7 +73,7 @@ TEST_F(ComboTest, KeyboardTable) {
         ASSERT_NE(box, 0);
         if (c.start >= 0) SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(c.start), 0);
         SetFocus(box);
-        headless::drain();
+        test_driver::drain();
         take_codes(box);
         for (const Step& s : c.steps) {
             if (s.vk) press(s.vk, s.mods);
@@ -84,7 +84,7 @@ TEST_F(ComboTest, KeyboardTable) {
         EXPECT_EQ(text_of(box), c.text);
         EXPECT_EQ(take_codes(box), c.codes);
         DestroyWindow(box);
-        headless::drain();
+        test_driver::drain();
     }
 }
 

@@ -31,7 +31,7 @@ TEST_F(ComboTest, TheButtonOpensAndClosesAndAClickOutsideOnlyCloses) {
     HWND box = make(CBS_DROPDOWNLIST, k_items);
     HWND other = CreateWindow("button", "Other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 250, 200, 60, 20, parent,
                               static_cast<HMENU>(77), 1, nullptr);
-    headless::drain();
+    test_driver::drain();
     click_button(box);
     ASSERT_TRUE(dropped(box));
     click_button(box);
@@ -51,23 +51,23 @@ TEST_F(ComboTest, DragFromTheButtonIntoTheList) {
     HWND box = make(CBS_DROPDOWNLIST, k_items);
     RECT client;
     GetClientRect(box, &client);
-    headless::mouse_down(box, client.right - 5, 5);
-    headless::drain();
+    test_driver::mouse_down(box, client.right - 5, 5);
+    test_driver::drain();
     ASSERT_TRUE(dropped(box));
     HWND list = list_of(box);
     POINT at = middle(item_rect(box, 3));
-    headless::mouse_move(list, at.x, at.y);
-    headless::drain();
+    test_driver::mouse_move(list, at.x, at.y);
+    test_driver::drain();
     EXPECT_EQ(selection(box), 3) << "the selection follows the drag";
-    headless::mouse_up(list, at.x, at.y);
-    headless::drain();
+    test_driver::mouse_up(list, at.x, at.y);
+    test_driver::drain();
     EXPECT_FALSE(dropped(box));
     EXPECT_EQ(text_of(box), "A5");
 
     // Pressed and released on the button, the list stays down.
-    headless::mouse_down(box, client.right - 5, 5);
-    headless::mouse_up(box, client.right - 5, 5);
-    headless::drain();
+    test_driver::mouse_down(box, client.right - 5, 5);
+    test_driver::mouse_up(box, client.right - 5, 5);
+    test_driver::drain();
     EXPECT_TRUE(dropped(box));
 }
 
@@ -113,8 +113,8 @@ TEST_F(ComboTest, SimpleBoxListClicksKeepTheFocusInTheEdit) {
     EXPECT_EQ(text_of(box), "Legal");
     EXPECT_TRUE(IsChild(box, GetFocus()));
     EXPECT_NE(GetFocus(), list);
-    headless::double_click(list, at.x, at.y);
-    headless::drain();
+    test_driver::double_click(list, at.x, at.y);
+    test_driver::drain();
     std::vector<WORD> codes = take_codes(box);
     EXPECT_EQ(codes.back(), CBN_DBLCLK);
 }
@@ -139,18 +139,18 @@ TEST_F(ComboTest, ItLooksLikeWindows31) {
     SendMessage(list, CB_SETCURSEL, 2, 0);
     SetWindowText(edit, "Custom");
     SetFocus(list);
-    headless::drain();
+    test_driver::drain();
     RECT client;
     GetClientRect(list, &client);
-    COLORREF face = headless::pixel(list, client.right - 30, client.bottom / 2);
+    COLORREF face = test_driver::pixel(list, client.right - 30, client.bottom / 2);
     EXPECT_EQ(face, GetSysColor(COLOR_HIGHLIGHT)) << "the focused face shows its text highlighted";
-    EXPECT_EQ(headless::pixel(list, client.right - 1, 0), GetSysColor(COLOR_WINDOWFRAME)) << "the button's frame";
-    EXPECT_EQ(headless::pixel(list, client.right - 8, 3), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(test_driver::pixel(list, client.right - 1, 0), GetSysColor(COLOR_WINDOWFRAME)) << "the button's frame";
+    EXPECT_EQ(test_driver::pixel(list, client.right - 8, 3), GetSysColor(COLOR_BTNFACE));
     press(VK_F4);
     HWND dropped_list = list_of(list);
     ASSERT_NE(dropped_list, 0);
     RECT item = item_rect(list, 2);
-    EXPECT_EQ(headless::pixel(dropped_list, item.right - 3, item.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(test_driver::pixel(dropped_list, item.right - 3, item.top + 2), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/resources.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -72,7 +72,7 @@ protected:
         auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
         auto next = std::make_shared<std::function<void(size_t)>>();
         *next = [shared, next](size_t i) {
-            headless::when_idle([shared, next, i] {
+            test_driver::when_idle([shared, next, i] {
                 (*shared)[i](GetActiveWindow());
                 if (i + 1 < shared->size()) (*next)(i + 1);
             });
@@ -94,29 +94,29 @@ TEST_F(EditListDialog, ArrowsStayInTheListTabSelectsTheEditTypingReplacesIt) {
             EXPECT_EQ(GetFocus(), GetDlgItem(dlg, ID_LIST));
             EXPECT_EQ(current(dlg), 1) << "\" 6\" is the second entry";
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
-            headless::key(VK_DOWN);
+            test_driver::key(VK_DOWN);
         },
         [](HWND dlg) {
             EXPECT_EQ(GetFocus(), GetDlgItem(dlg, ID_LIST)) << "the list wants the arrows";
             EXPECT_EQ(current(dlg), 2);
             EXPECT_EQ(g_list_changes, 1);
-            headless::key(VK_TAB);
+            test_driver::key(VK_TAB);
         },
         [](HWND dlg) {
             EXPECT_EQ(GetFocus(), GetDlgItem(dlg, ID_ROLLS));
             EXPECT_EQ(selection(dlg), static_cast<DWORD>(MAKELONG(0, 3))) << "Tab selects the whole text";
-            headless::type("9");
+            test_driver::type("9");
         },
         [](HWND dlg) {
             char text[8];
             GetDlgItemText(dlg, ID_ROLLS, text, sizeof text);
             EXPECT_STREQ(text, "9");
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
-            headless::type("0");
+            test_driver::type("0");
         },
         [](HWND dlg) {
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
-            headless::key(VK_RETURN);
+            test_driver::key(VK_RETURN);
         },
     });
     EXPECT_EQ(result, IDOK);

@@ -47,14 +47,14 @@ TEST_F(EditClipboard, CopyAndCutReachTheDesktop) {
         SCOPED_TRACE(k.what);
         select(e, k.lo, k.hi);
         press(k.vk, k.mods);
-        EXPECT_EQ(headless::desktop_clipboard(), k.copied);
+        EXPECT_EQ(test_driver::desktop_clipboard(), k.copied);
         EXPECT_EQ(clipboard_text(), k.copied);
         EXPECT_EQ(GetClipboardOwner(), e);
         EXPECT_EQ(text_of(e), k.left);
     }
     select(e, 1, 1);
     press('C', ctrl);
-    EXPECT_EQ(headless::desktop_clipboard(), "roll ") << "with nothing selected nothing is copied";
+    EXPECT_EQ(test_driver::desktop_clipboard(), "roll ") << "with nothing selected nothing is copied";
 }
 
 TEST_F(EditClipboard, PasteFromTheDesktop) {
@@ -83,11 +83,11 @@ TEST_F(EditClipboard, PasteFromTheDesktop) {
         if (c.limit) SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
         SetFocus(e);
         select(e, 1, 1);
-        headless::set_desktop_clipboard(c.copied);
-        int beeps = headless::beep_count();
+        test_driver::set_desktop_clipboard(c.copied);
+        int beeps = test_driver::beep_count();
         press('V', ctrl);
         EXPECT_EQ(text_of(e), c.text);
-        EXPECT_EQ(headless::beep_count() - beeps, c.beeps);
+        EXPECT_EQ(test_driver::beep_count() - beeps, c.beeps);
         DestroyWindow(e);
     }
 }
@@ -96,7 +96,7 @@ TEST_F(EditClipboard, PasteOfNothingChangesNothing) {
     HWND e = edit("keep");
     SetFocus(e);
     select(e, 0, 4);
-    headless::set_desktop_clipboard("");
+    test_driver::set_desktop_clipboard("");
     g_notifications.clear();
     press(VK_INSERT, shift);
     EXPECT_EQ(text_of(e), "keep");
@@ -113,7 +113,7 @@ TEST_F(EditClipboard, WhatIsRefusedLosesNothing) {
     press('C', ctrl);
     press('X', ctrl);
     SendMessage(password, WM_CUT, 0, 0);
-    EXPECT_EQ(headless::desktop_clipboard(), "");
+    EXPECT_EQ(test_driver::desktop_clipboard(), "");
     EXPECT_EQ(text_of(password), "secret");
 
     HWND e = edit("hello");
@@ -125,7 +125,7 @@ TEST_F(EditClipboard, WhatIsRefusedLosesNothing) {
     CloseClipboard();
     press('X', ctrl);
     EXPECT_EQ(text_of(e), "");
-    EXPECT_EQ(headless::desktop_clipboard(), "hello");
+    EXPECT_EQ(test_driver::desktop_clipboard(), "hello");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(EditTest, KeyboardEditingTable) {
         if (c.limit) SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
         SetFocus(e);
         set_selection(e, c.sel_start, c.sel_end);
-        int beeps_before = headless::beep_count();
+        int beeps_before = test_driver::beep_count();
         for (const Step& s : c.steps) {
             if (s.typed) type(s.typed);
             else press(s.vk, s.mods);
@@ -100,7 +100,7 @@ TEST_F(EditTest, KeyboardEditingTable) {
         DWORD sel = selection(e);
         EXPECT_EQ(LOWORD(sel), c.low) << "selection start";
         EXPECT_EQ(HIWORD(sel), c.high) << "selection end";
-        EXPECT_EQ(headless::beep_count() - beeps_before, c.beeps) << "beeps";
+        EXPECT_EQ(test_driver::beep_count() - beeps_before, c.beeps) << "beeps";
         DestroyWindow(e);
     }
 }
@@ -146,10 +146,10 @@ TEST_F(EditTest, SetTextReplacesAndIsNotLimited) {
     EXPECT_EQ(text_of(e), "a longer text");
     EXPECT_EQ(selection(e), static_cast<DWORD>(MAKELONG(0, 0))) << "caret at the start, nothing selected";
     EXPECT_EQ(SendMessage(e, EM_GETMODIFY, 0, 0), FALSE);
-    int beeps = headless::beep_count();
+    int beeps = test_driver::beep_count();
     type("z");
     EXPECT_EQ(text_of(e), "a longer text") << "the limit still holds for typing";
-    EXPECT_EQ(headless::beep_count(), beeps + 1);
+    EXPECT_EQ(test_driver::beep_count(), beeps + 1);
     SendMessage(e, EM_LIMITTEXT, 0, 0);  // back to the default
     type("z");
     EXPECT_EQ(text_of(e), "za longer text");
@@ -217,11 +217,11 @@ TEST_F(EditTest, MouseSelection) {
     EXPECT_EQ(selection(e), static_cast<DWORD>(MAKELONG(7, 7))) << "right of the text: the end";
     click(e, 0, 5);
     EXPECT_EQ(selection(e), static_cast<DWORD>(MAKELONG(0, 0)));
-    headless::mouse_down(e, 0, 5);
-    headless::mouse_move(e, 60, 5);
-    headless::mouse_move(e, r.right + 30, 5);  // outside the control: still captured
-    headless::mouse_up(e, r.right + 30, 5);
-    headless::drain();
+    test_driver::mouse_down(e, 0, 5);
+    test_driver::mouse_move(e, 60, 5);
+    test_driver::mouse_move(e, r.right + 30, 5);  // outside the control: still captured
+    test_driver::mouse_up(e, r.right + 30, 5);
+    test_driver::drain();
     EXPECT_EQ(selection(e), static_cast<DWORD>(MAKELONG(0, 7)));
     EXPECT_EQ(GetCapture(), 0);
     // A double click in "two" selects the word.
@@ -232,8 +232,8 @@ TEST_F(EditTest, MouseSelection) {
         ext = GetTextExtent(hdc, "one t", 5);
         ReleaseDC(e, hdc);
     }
-    headless::double_click(e, 2 + LOWORD(ext), 5);
-    headless::drain();
+    test_driver::double_click(e, 2 + LOWORD(ext), 5);
+    test_driver::drain();
     EXPECT_EQ(selection(e), static_cast<DWORD>(MAKELONG(4, 7)));
 }
 
@@ -259,8 +259,8 @@ TEST_F(EditTest, ClipboardMessages) {
 size_t index_at_right_edge(HWND e) {
     RECT r;
     GetClientRect(e, &r);
-    headless::click(e, r.right - 3, 5);
-    headless::drain();
+    test_driver::click(e, r.right - 3, 5);
+    test_driver::drain();
     return LOWORD(SendMessage(e, EM_GETSEL, 0, 0));
 }
 
@@ -281,12 +281,12 @@ TEST_F(EditTest, WithoutAutoHScrollTextThatDoesNotFitIsRefused) {
     HWND e = edit(0, "", 80);
     SetFocus(e);
     g_notifications.clear();
-    int beeps = headless::beep_count();
+    int beeps = test_driver::beep_count();
     type(std::string(40, 'w').c_str());
     std::string text = text_of(e);
     ASSERT_GT(text.size(), 3u);
     ASSERT_LT(text.size(), 40u);
-    EXPECT_EQ(headless::beep_count() - beeps, static_cast<int>(40 - text.size()));
+    EXPECT_EQ(test_driver::beep_count() - beeps, static_cast<int>(40 - text.size()));
     EXPECT_EQ(count(EN_MAXTEXT, e), static_cast<int>(40 - text.size()));
     HDC hdc = GetDC(e);
     SelectObject(hdc, font);
@@ -300,25 +300,25 @@ TEST_F(EditTest, DrawsSelectionCaretAndGreyWhenDisabled) {
     HWND e = edit(ES_AUTOHSCROLL, "Select me");
     SetFocus(e);
     set_selection(e, 0, 6);
-    headless::drain();
+    test_driver::drain();
     auto count_colour = [&](COLORREF colour) {
         RECT r;
         GetClientRect(e, &r);
         int n = 0;
         for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x) n += headless::pixel(e, x, y) == colour;
+            for (int x = 0; x < r.right; ++x) n += test_driver::pixel(e, x, y) == colour;
         return n;
     };
     EXPECT_GT(count_colour(GetSysColor(COLOR_HIGHLIGHT)), 40) << "the selection is highlighted while focused";
     SetFocus(0);
-    headless::drain();
+    test_driver::drain();
     EXPECT_EQ(count_colour(GetSysColor(COLOR_HIGHLIGHT)), 0) << "and hidden without the focus";
     EnableWindow(e, FALSE);
-    headless::drain();
+    test_driver::drain();
     EXPECT_GT(count_colour(GetSysColor(COLOR_GRAYTEXT)), 10);
     EXPECT_EQ(count_colour(RGB(0, 0, 0)), 0) << "no black text, no caret";
-    headless::click(e, 5, 5);
-    headless::drain();
+    test_driver::click(e, 5, 5);
+    test_driver::drain();
     EXPECT_NE(GetFocus(), e) << "a disabled edit takes no input";
 }
 
@@ -337,7 +337,7 @@ TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
     // column), so it shows as the pixels that differ from the column without it.
     auto column = [&](int x) {
         std::vector<COLORREF> pixels;
-        for (int y = 0; y < client.bottom; ++y) pixels.push_back(headless::pixel(e, x, y));
+        for (int y = 0; y < client.bottom; ++y) pixels.push_back(test_driver::pixel(e, x, y));
         return pixels;
     };
     auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
@@ -347,7 +347,7 @@ TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
     };
     SetFocus(e);
     set_selection(e, 2, 2);
-    headless::drain();
+    test_driver::drain();
     DWORD ext = 0;
     {
         HDC hdc = GetDC(e);
@@ -360,11 +360,11 @@ TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
     EXPECT_EQ(p.x, 2 + LOWORD(ext)) << "after \"ab\"";
     std::vector<COLORREF> shown = column(p.x);
 
-    headless::advance_caret_clock(GetCaretBlinkTime());
-    headless::drain();
+    test_driver::advance_caret_clock(GetCaretBlinkTime());
+    test_driver::drain();
     EXPECT_GE(differing(shown, column(p.x)), 10) << "a caret as high as the text, blinked off";
-    headless::advance_caret_clock(GetCaretBlinkTime());
-    headless::drain();
+    test_driver::advance_caret_clock(GetCaretBlinkTime());
+    test_driver::drain();
     EXPECT_EQ(column(p.x), shown) << "and on again";
 
     press(VK_HOME);
@@ -372,7 +372,7 @@ TEST_F(EditTest, TheCaretFollowsTheFocusAndTheCaretIndex) {
     EXPECT_EQ(p.x, 2);
     std::vector<COLORREF> at_start = column(2);
     SetFocus(other);
-    headless::drain();
+    test_driver::drain();
     EXPECT_GE(differing(at_start, column(2)), 10) << "no caret without the focus";
     GetCaretPos(&p);
     EXPECT_EQ(p.x, 2) << "the other edit's caret, at its start";

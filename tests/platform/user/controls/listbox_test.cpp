@@ -174,23 +174,23 @@ TEST_F(ListTest, MouseSelectionNotifies) {
     click_item(l, 1);
     EXPECT_TRUE(codes(l).empty()) << "the same entry again is no change";
     RECT r = item(l, 2);
-    headless::double_click(l, 10, r.top + 2);
-    headless::drain();
+    test_driver::double_click(l, 10, r.top + 2);
+    test_driver::drain();
     EXPECT_EQ(codes(l), (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
     g_notifications.clear();
     RECT c;
     GetClientRect(l, &c);
-    headless::double_click(l, 10, c.bottom - 2);  // below the last entry
-    headless::drain();
+    test_driver::double_click(l, 10, c.bottom - 2);  // below the last entry
+    test_driver::drain();
     EXPECT_TRUE(codes(l).empty());
     EXPECT_EQ(current(l), 2);
     // Dragging selects as it goes, one notification per change.
     g_notifications.clear();
-    headless::mouse_down(l, 10, item(l, 0).top + 2);
-    headless::mouse_move(l, 10, item(l, 1).top + 2);
-    headless::mouse_move(l, 10, item(l, 2).top + 2);
-    headless::mouse_up(l, 10, item(l, 2).top + 2);
-    headless::drain();
+    test_driver::mouse_down(l, 10, item(l, 0).top + 2);
+    test_driver::mouse_move(l, 10, item(l, 1).top + 2);
+    test_driver::mouse_move(l, 10, item(l, 2).top + 2);
+    test_driver::mouse_up(l, 10, item(l, 2).top + 2);
+    test_driver::drain();
     EXPECT_EQ(count(LBN_SELCHANGE, l), 3);
     EXPECT_EQ(current(l), 2);
     EXPECT_EQ(GetCapture(), 0);
@@ -201,8 +201,8 @@ TEST_F(ListTest, WithoutNotifyOnlyFocusIsReported) {
     for (const char* t : {"one", "two"}) add(l, t);
     g_notifications.clear();
     click_item(l, 1);
-    headless::double_click(l, 10, item(l, 0).top + 2);
-    headless::drain();
+    test_driver::double_click(l, 10, item(l, 0).top + 2);
+    test_driver::drain();
     press(VK_DOWN);
     EXPECT_EQ(codes(l), (std::vector<WORD>{LBN_SETFOCUS}));
     EXPECT_EQ(current(l), 1);
@@ -286,13 +286,13 @@ TEST_F(ListTest, DraggingTheThumbScrolls) {
     GetClientRect(l, &c);
     int bar_x = c.right + 8;
     int thumb_y = 17 + 8;  // the thumb sits under the up arrow at the start
-    headless::mouse_down(l, bar_x, thumb_y);
-    headless::mouse_move(l, bar_x, c.bottom);  // far down, past the end of the track
-    headless::drain();
+    test_driver::mouse_down(l, bar_x, thumb_y);
+    test_driver::mouse_move(l, bar_x, c.bottom);  // far down, past the end of the track
+    test_driver::drain();
     EXPECT_EQ(top(l), 200 - visible_rows(l)) << "the end of the list";
-    headless::mouse_move(l, bar_x, (c.bottom) / 2);
-    headless::mouse_up(l, bar_x, (c.bottom) / 2);
-    headless::drain();
+    test_driver::mouse_move(l, bar_x, (c.bottom) / 2);
+    test_driver::mouse_up(l, bar_x, (c.bottom) / 2);
+    test_driver::drain();
     EXPECT_GT(top(l), 40);
     EXPECT_LT(top(l), 160);
     EXPECT_EQ(GetCapture(), 0);
@@ -321,13 +321,13 @@ TEST_F(ListTest, ScrollBarShowsOnlyWhileTheEntriesDoNotFit) {
         int full = (w.right - w.left) - 2;  // inside the border
         auto check = [&](const char* when, bool bar) {
             SCOPED_TRACE(when);
-            headless::drain();
+            test_driver::drain();
             RECT c;
             GetClientRect(l, &c);
             EXPECT_EQ(c.right, bar ? full - 16 : full) << "the bar takes 17 pixels, one of them on the border";
             EXPECT_EQ((GetWindowLong(l, GWL_STYLE) & WS_VSCROLL) != 0, bar);
             // Where the bar's track would be: its colour, or the list's white.
-            COLORREF strip = headless::pixel(l, full - 8, c.bottom / 2);
+            COLORREF strip = test_driver::pixel(l, full - 8, c.bottom / 2);
             EXPECT_EQ(strip, bar ? GetSysColor(COLOR_SCROLLBAR) : RGB(255, 255, 255));
         };
         for (const char* t : {"one", "two", "three"}) add(l, t);
@@ -351,7 +351,7 @@ TEST_F(ListTest, ScrollBarShowsOnlyWhileTheEntriesDoNotFit) {
 TEST_F(ListTest, ShortListDrawsADisabledScrollBarAndIgnoresIt) {
     HWND l = list(standard | LBS_DISABLENOSCROLL);
     for (const char* t : {"one", "two"}) add(l, t);
-    headless::drain();
+    test_driver::drain();
     RECT c;
     GetClientRect(l, &c);
     RECT w;
@@ -364,9 +364,9 @@ TEST_F(ListTest, ShortListDrawsADisabledScrollBarAndIgnoresIt) {
     int black_arrow_pixels = 0;
     for (int y = 4; y < 13; ++y)
         for (int x = c.right + 4; x < c.right + 13; ++x)
-            black_arrow_pixels += headless::pixel(l, x, y) == RGB(0, 0, 0);
+            black_arrow_pixels += test_driver::pixel(l, x, y) == RGB(0, 0, 0);
     EXPECT_EQ(black_arrow_pixels, 0);
-    EXPECT_EQ(headless::pixel(l, c.right + 8, c.bottom / 2), GetSysColor(COLOR_SCROLLBAR));
+    EXPECT_EQ(test_driver::pixel(l, c.right + 8, c.bottom / 2), GetSysColor(COLOR_SCROLLBAR));
 }
 
 TEST_F(ListTest, TabStopsLineUpTheDescriptions) {
@@ -378,7 +378,7 @@ TEST_F(ListTest, TabStopsLineUpTheDescriptions) {
     int tab_x = 60 * LOWORD(user::base_units_of_font(font)) / 4;
     InvalidateRect(l, nullptr, TRUE);
     journal::start();
-    headless::drain();
+    test_driver::drain();
     journal::stop();
     std::vector<long> xs;
     for (const journal::Entry& e : journal::entries())
@@ -390,7 +390,7 @@ TEST_F(ListTest, TabStopsLineUpTheDescriptions) {
     SendMessage(l, LB_SETTABSTOPS, 0, 0);
     InvalidateRect(l, nullptr, TRUE);
     journal::start();
-    headless::drain();
+    test_driver::drain();
     journal::stop();
     xs.clear();
     for (const journal::Entry& e : journal::entries())
@@ -463,23 +463,23 @@ TEST_F(ListTest, FocusRectangleAndDisabledLook) {
     HWND l = list();
     for (const char* t : {"one", "two"}) add(l, t);
     SendMessage(l, LB_SETCURSEL, 1, 0);
-    headless::drain();
+    test_driver::drain();
     RECT r = item(l, 1);
-    EXPECT_EQ(headless::pixel(l, r.right - 3, r.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(test_driver::pixel(l, r.right - 3, r.top + 2), GetSysColor(COLOR_HIGHLIGHT));
     RECT first = item(l, 0);
     SetFocus(l);
-    headless::drain();
+    test_driver::drain();
     // The focus rectangle's dotted frame inverts the highlight at the caret.
     bool dotted = false;
-    for (int x = r.left; x < r.left + 4; ++x) dotted = dotted || headless::pixel(l, x, r.top) != GetSysColor(COLOR_HIGHLIGHT);
+    for (int x = r.left; x < r.left + 4; ++x) dotted = dotted || test_driver::pixel(l, x, r.top) != GetSysColor(COLOR_HIGHLIGHT);
     EXPECT_TRUE(dotted);
-    EXPECT_EQ(headless::pixel(l, first.right - 3, first.top + 2), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(test_driver::pixel(l, first.right - 3, first.top + 2), GetSysColor(COLOR_WINDOW));
     EnableWindow(l, FALSE);
-    headless::drain();
-    EXPECT_EQ(headless::pixel(l, r.right - 3, r.top + 2), GetSysColor(COLOR_WINDOW)) << "no highlight";
+    test_driver::drain();
+    EXPECT_EQ(test_driver::pixel(l, r.right - 3, r.top + 2), GetSysColor(COLOR_WINDOW)) << "no highlight";
     int grey = 0;
     for (int y = first.top; y < r.bottom; ++y)
-        for (int x = 0; x < 40; ++x) grey += headless::pixel(l, x, y) == GetSysColor(COLOR_GRAYTEXT);
+        for (int x = 0; x < 40; ++x) grey += test_driver::pixel(l, x, y) == GetSysColor(COLOR_GRAYTEXT);
     EXPECT_GT(grey, 10);
     press(VK_UP);
     EXPECT_EQ(current(l), 1) << "no input while disabled";

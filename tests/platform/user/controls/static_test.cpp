@@ -27,7 +27,7 @@ InkBox ink_box(HWND control, COLORREF background) {
     InkBox box;
     for (int y = 0; y < r.bottom; ++y)
         for (int x = 0; x < r.right; ++x)
-            if (headless::pixel(control, x, y) != background) {
+            if (test_driver::pixel(control, x, y) != background) {
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x + 1);
@@ -49,11 +49,11 @@ TEST_F(Statics, FramesDrawTheirEdgeOnlyAndNeverTheirText) {
         HWND s = make("static", c.style, "Text", 20, 20, 100, 30);
         paint_parent(RECT{20, 20, 120, 50}, red);
         InvalidateRect(s, nullptr, TRUE);
-        headless::drain();
+        test_driver::drain();
         int edge = 0, inside_red = 0, other = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 100; ++x) {
-                COLORREF p = headless::pixel(s, x, y);
+                COLORREF p = test_driver::pixel(s, x, y);
                 bool on_edge = x == 0 || y == 0 || x == 99 || y == 29;
                 if (on_edge) edge += p == c.edge;
                 else if (p == red) ++inside_red;
@@ -63,7 +63,7 @@ TEST_F(Statics, FramesDrawTheirEdgeOnlyAndNeverTheirText) {
         EXPECT_EQ(inside_red, 98 * 28) << "style " << c.style;
         EXPECT_EQ(other, 0) << "style " << c.style;
         DestroyWindow(s);
-        headless::drain();
+        test_driver::drain();
     }
 }
 
@@ -76,10 +76,10 @@ TEST_F(Statics, RectanglesFillTheirWholeClient) {
         HWND s = make("static", c.style, "", 20, 20, 40, 10);
         paint_parent(RECT{20, 20, 60, 30}, red);
         InvalidateRect(s, nullptr, TRUE);
-        headless::drain();
+        test_driver::drain();
         EXPECT_EQ(count_colour(s, c.fill), 400) << "style " << c.style;
         DestroyWindow(s);
-        headless::drain();
+        test_driver::drain();
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(Statics, EmptyTextStaticPaintsOnlyItsBackground) {
 
     g_static_brush = CreateSolidBrush(RGB(0, 128, 0));
     InvalidateRect(s, nullptr, TRUE);
-    headless::drain();
+    test_driver::drain();
     EXPECT_EQ(count_colour(s, RGB(0, 128, 0)), 50 * 40);
 }
 
@@ -143,11 +143,11 @@ TEST_F(Statics, SetTextRepaintsAndDisabledTextIsGrey) {
     HWND s = make("static", SS_LEFT, "", 10, 10, 100, 16);
     EXPECT_EQ(count_ink(s, white), 0);
     SetWindowText(s, "&Sides of die:");
-    headless::drain();
+    test_driver::drain();
     int ink = count_colour(s, black);
     EXPECT_GT(ink, 20);
     EnableWindow(s, FALSE);
-    headless::drain();
+    test_driver::drain();
     EXPECT_EQ(count_colour(s, black), 0);
     EXPECT_GT(count_colour(s, RGB(128, 128, 128)), 20);
     char buffer[32];
@@ -160,8 +160,8 @@ TEST_F(Statics, TakeNoInputAndAnswerAsStatics) {
     EXPECT_EQ(SendMessage(s, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
     EXPECT_EQ(SendMessage(s, WM_GETFONT, 0, 0), font);
     HWND before = GetFocus();
-    headless::click_center(s);
-    headless::drain();
+    test_driver::click_center(s);
+    test_driver::drain();
     EXPECT_EQ(GetFocus(), before);
     EXPECT_TRUE(g_notifications.empty());
 }

@@ -1,6 +1,6 @@
 // The dice test core: a 32-bit linear congruential generator whose bits 16
 // to 30 are the random number, dice scaled from it, and the tally of sums.
-#include "app/dice_test.h"
+#include "app/dice.h"
 
 const uint8_t g_sides_choices[SIDES_CHOICE_COUNT] = {4, 6, 8, 10, 12, 20};
 

@@ -1,6 +1,5 @@
-// LoadBitmap: a BITMAP resource (the bytes of a .bmp file) decoded into a
-// new colour bitmap object.
-#include "platform/gdi/bitmaps.h"
+// LoadBitmap: a BITMAP resource (the bytes of a .bmp file) decoded by GDI
+// into a new colour bitmap object.
 #include "platform/gdi/dib.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/resources.h"
@@ -11,7 +10,5 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     const resources::Entry* entry = resources::find(resources::Type::bitmap, name);
     if (!entry || !entry->data) return 0;
     const auto* binary = static_cast<const resources::Binary*>(entry->data);
-    gdi::Surface pixels;
-    if (!gdi::decode_bmp(binary->bytes, binary->size, pixels)) return 0;
-    return gdi::create_bitmap_from_surface(pixels);
+    return gdi::bitmap_from_bmp(binary->bytes, binary->size);
 }

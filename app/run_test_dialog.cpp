@@ -1,9 +1,9 @@
 // The Run Test dialog: a list of die sizes, a group of radio buttons for the
 // number of dice and a field for the number of rolls. OK stays disabled
 // while the field does not hold a number of rolls the test accepts.
-#include "app/run_test.h"
+#include "app/run_test_dialog.h"
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 #include "app/main_window.h"
 #include "app/winmain.h"
 #include "resources/vorle_ids.h"

@@ -1,9 +1,10 @@
-// Window classes: RegisterClass and the platform's system classes. Class
-// names compare without regard to case, as on Windows.
+// Class registration: RegisterClass, the class records and the platform's
+// system classes. Class names compare without regard to case, as on Windows.
 #include <algorithm>
 
 #include "platform/kernel/journal.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/kernel.h"
 
 namespace user {
 namespace {

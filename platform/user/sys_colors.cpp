@@ -1,9 +1,9 @@
 // The system colours of the Windows 3.1 default scheme and their brushes.
 #include <array>
 
-#include "platform/gdi/brushes.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/sys_colors.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ HBRUSH sys_brush(int index) {
 
 }  // namespace
 
-HBRUSH gdi::brush_from_class_value(HBRUSH value) {
-    if (value >= 1 && value <= colour_count && !find_object(value, ObjectKind::brush)) return sys_brush(value - 1);
+HBRUSH user::brush_from_class_value(HBRUSH value) {
+    if (value >= 1 && value <= colour_count && !gdi::find_object(value, gdi::ObjectKind::brush)) return sys_brush(value - 1);
     return value;
 }
 

@@ -1,4 +1,4 @@
-// The headless test driver (platform/testing.h): input is queued on the
+// The headless test driver (platform/test_driver.h): input is queued on the
 // headless backend as the desktop would send it, so hit testing, focus and
 // the message loop handle it exactly as they handle real input.
 #include "platform/codepages/ansi.h"
@@ -7,8 +7,9 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/dos_handles.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/printers/printer_driver.h"
 #include "platform/printers/test_printer.h"
-#include "platform/testing.h"
+#include "platform/test_driver.h"
 #include "platform/user/caret.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
@@ -34,12 +35,12 @@ void reset_all() {
 
 }  // namespace user
 
-namespace headless {
+namespace test_driver {
 namespace {
 
 display::HeadlessBackend& screen() {
     display::HeadlessBackend* b = display::headless_backend();
-    if (!b) throw std::logic_error("the headless test driver needs the headless backend: call headless::reset()");
+    if (!b) throw std::logic_error("the headless test driver needs the headless backend: call test_driver::reset()");
     return *b;
 }
 
@@ -72,6 +73,7 @@ void reset(int width, int height) {
     if (display::has_backend()) user::reset_all();
     display::set_backend(display::make_headless_backend(width, height));
     user::reset_all();
+    printers::install_driver();
     // The caret blinks only when a test moves its clock on, so that what a
     // test sees does not hang on how fast it runs.
     user::set_caret_clock(0);
@@ -276,4 +278,4 @@ Counts counts() {
     return Counts{user::window_count(), g.dcs, g.objects};
 }
 
-}  // namespace headless
+}  // namespace test_driver

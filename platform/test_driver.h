@@ -11,7 +11,7 @@
 #include "platform/display/headless_backend.h"
 #include "platform/win16.h"
 
-namespace headless {
+namespace test_driver {
 
 // Thrown when the program waits for input and neither queued input nor
 // idle work is left: a test that would hang fails instead.
@@ -90,10 +90,10 @@ struct Counts {
 };
 Counts counts();
 
-}  // namespace headless
+}  // namespace test_driver
 
-namespace headless {
+namespace test_driver {
 // Makes pellix_calendar_seconds() return `seconds` from now on; a negative
 // value goes back to the real clock.
 void set_calendar_seconds(long long seconds);
-}  // namespace headless
+}  // namespace test_driver

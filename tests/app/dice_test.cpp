@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/dice_test.h"
+#include "app/dice.h"
 
 namespace {
 
