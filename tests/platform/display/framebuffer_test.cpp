@@ -24,24 +24,12 @@
 
 namespace {
 
-using testing_x::ScopedEnv;
 
-class FramebufferTest : public ::testing::TestWithParam<int> {
+class FramebufferTest : public testing_x::XvfbSuite<::testing::TestWithParam<int>> {
 protected:
-    static void SetUpTestSuite() {
-        if (testing_x::xvfb_installed()) s_server = new testing_x::Xvfb;
-    }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        if (!s_server) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(s_server->running()) << s_server->error();
-        m_env.emplace_back(new ScopedEnv("DISPLAY", s_server->display()));
-        m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
-        m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::to_string(zoom())));
+        use_server(std::to_string(zoom()));
+        if (IsSkipped() || HasFatalFailure()) return;
         test_driver::reset();
         std::string error;
         auto backend = display::make_sdl_backend(error);
@@ -59,7 +47,7 @@ protected:
     }
     void TearDown() override {
         test_driver::reset();  // closes the SDL windows before the server goes
-        m_env.clear();
+        drop_environment();
     }
 
     int zoom() const { return GetParam(); }
@@ -117,12 +105,8 @@ protected:
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     }
 
-    static testing_x::Xvfb* s_server;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
     testing_support::CountingBackend* m_counted = nullptr;
 };
-testing_x::Xvfb* FramebufferTest::s_server = nullptr;
-
 TEST_P(FramebufferTest, DrawsIntoTheNativeWindowBeforeAndAfterAResize) {
     HWND hwnd = open_window();
     user::Window& w = user::must(hwnd);
