@@ -22,7 +22,6 @@ struct Menu {
 Menu* find_menu(HMENU menu);
 // The underlined letter of an item text ("E&xit" -> 'x'), lower case, or 0.
 char mnemonic_of(const std::string& text);
-void reset_menus();
 int menu_count();
 
 }  // namespace user

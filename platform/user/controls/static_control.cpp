@@ -71,7 +71,7 @@ void paint(Window& w, HDC hdc) {
 }
 
 LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     switch (message) {
         case WM_NCCREATE:

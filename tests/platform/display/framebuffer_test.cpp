@@ -19,6 +19,7 @@
 #include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16.h"
+#include "platform/test_driver/user_hooks.h"
 #include "tests/support/counting_backend.h"
 #include "xvfb.h"
 
@@ -72,7 +73,7 @@ protected:
 
     // The pixel at client coordinates as the X server holds it, 0x00RRGGBB.
     uint32_t on_server(HWND hwnd, int x, int y) {
-        user::Window& w = user::must(hwnd);
+        user::Window& w = user::known_window(hwnd);
         POINT origin = user::client_origin_in_surface(w);
         SDL_Window* sdl = SDL_GetWindowFromID(w.native);
         SDL_SysWMinfo info;
@@ -109,7 +110,7 @@ protected:
 };
 TEST_P(FramebufferTest, DrawsIntoTheNativeWindowBeforeAndAfterAResize) {
     HWND hwnd = open_window();
-    user::Window& w = user::must(hwnd);
+    user::Window& w = user::known_window(hwnd);
     EXPECT_EQ(w.surface->attached(), zoom() == 1) << "zoom " << zoom();
     fill(hwnd, RECT{5, 6, 20, 30}, RGB(255, 0, 0));
     EXPECT_EQ(on_server(hwnd, 5, 6), 0xFF0000u);
@@ -164,7 +165,7 @@ TEST_P(FramebufferTest, DrawsIntoTheNativeWindowBeforeAndAfterAResize) {
 // whole: maximised by the program and restored, and resized by the program.
 TEST_P(FramebufferTest, EachResizeIsPresentedOnce) {
     HWND hwnd = open_window();
-    user::Window& w = user::must(hwnd);
+    user::Window& w = user::known_window(hwnd);
     settle();
     struct Step {
         const char* what;
