@@ -8,7 +8,7 @@
 
 #include "platform/user/controls/combobox_state.h"
 #include "platform/user/controls/listbox_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

@@ -2,7 +2,7 @@
 // item, highlighted while the box has the focus) and the drop-down button
 // of Windows 3.1, a raised square with an arrow over a bar.
 #include "platform/user/controls/combobox_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user::combo {

@@ -2,7 +2,7 @@
 // frame of their paint passes.
 #include "platform/user/controls/control_common.h"
 
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user {

@@ -7,7 +7,7 @@
 
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/edit_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user {

@@ -7,7 +7,7 @@
 #include "platform/gdi/display_dc.h"
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/listbox_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

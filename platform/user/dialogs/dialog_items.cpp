@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/dialog_state.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/win16/gdi.h"
 
 using namespace user;

@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_state.h"
-#include "platform/user/menu.h"
+#include "platform/user/dialogs/dialogs.h"
+#include "platform/user/menus/menus.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

@@ -5,7 +5,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/resources.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 
 namespace user {

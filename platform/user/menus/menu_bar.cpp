@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi/display_dc.h"
-#include "platform/user/menu_bar.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 
 namespace user {

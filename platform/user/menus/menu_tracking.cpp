@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/user/menu_bar.h"
+#include "platform/user/menus/menus.h"
 
 namespace user {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/dialog_state.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
