@@ -97,7 +97,7 @@ void BM_ResizeMaximiseToPresented(benchmark::State& state) {
     HWND hwnd = CreateWindow("resize_bench", "Resize", WS_OVERLAPPEDWINDOW, x, y, width, height, 0, 0, 1, nullptr);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     drain();
-    user::Window& w = user::must(hwnd);
+    user::Window& w = user::known_window(hwnd);
     const int restored_width = w.surface->width(), restored_height = w.surface->height();
 
     BareWindow bare(x, y, restored_width, restored_height, SDL_WINDOW_RESIZABLE);
@@ -170,7 +170,7 @@ void BM_Repaint77BarsPresented_1920x1060(benchmark::State& state) {
     HWND hwnd = window.hwnd;
     // Where and how large Windows puts a maximised window on 1920 x 1080:
     // the frame just off the screen.
-    user::Window& w = user::must(hwnd);
+    user::Window& w = user::known_window(hwnd);
     user::FrameSides f = user::frame_sides(w);
     SetWindowPos(hwnd, 0, static_cast<int16_t>(-f.left), static_cast<int16_t>(-f.left),
                  static_cast<int16_t>(1920 + f.left + f.right), static_cast<int16_t>(1060 + f.top + f.bottom),

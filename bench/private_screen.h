@@ -25,6 +25,7 @@
 #include "platform/display/sdl_backend.h"
 #include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
+#include "platform/test_driver/user_hooks.h"
 #include "tests/support/counting_backend.h"
 
 namespace bench {

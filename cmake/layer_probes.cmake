@@ -103,3 +103,23 @@ pellix_call_probe(UserCallsGdiAndKernel pellix_user builds GetStockObject
 pellix_call_probe(GdiCallsItsPrinterDriver pellix_gdi builds CreateDC
   "platform/gdi/printer_driver.h" "CreateDC(\"\", \"\", \"\", nullptr)")
 
+
+# USER's rooms, called only downwards: the window manager in user/ itself,
+# then menus, dialogs and controls. A room's probe compiles with the include
+# path of that room's sources (none for the window manager).
+function(pellix_room_probe name room header expect)
+  pellix_layer_probe(${name} pellix_user ${header} ${expect})
+  if(room)
+    get_property(roots GLOBAL PROPERTY pellix_user_${room}_roots)
+    target_include_directories(probe_${name} PRIVATE ${roots})
+  endif()
+endfunction()
+pellix_room_probe(WindowManagerCannotSeeMenus "" "\"platform/user/menus/menus.h\"" refused)
+pellix_room_probe(WindowManagerCannotSeeDialogs "" "\"platform/user/dialogs/dialogs.h\"" refused)
+pellix_room_probe(WindowManagerCannotSeeControls "" "\"platform/user/controls/control_common.h\"" refused)
+pellix_room_probe(MenusCannotSeeDialogs menus "\"platform/user/dialogs/dialogs.h\"" refused)
+pellix_room_probe(MenusCannotSeeControls menus "\"platform/user/controls/control_common.h\"" refused)
+pellix_room_probe(DialogsCannotSeeControls dialogs "\"platform/user/controls/control_common.h\"" refused)
+pellix_room_probe(MenusSeeTheWindowManager menus "\"platform/user/window_manager.h\"" builds)
+pellix_room_probe(DialogsSeeMenus dialogs "\"platform/user/menus/menus.h\"" builds)
+pellix_room_probe(ControlsSeeDialogs controls "\"platform/user/dialogs/dialogs.h\"" builds)

@@ -2,7 +2,7 @@
 #include "platform/commdlg/common_dialog.h"
 
 #include "platform/kernel/resources.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
 namespace commdlg {
 

@@ -19,7 +19,7 @@
 #include "platform/printers/file_names.h"
 #include "platform/printers/pdf_device.h"
 #include "platform/printers/print_to_file_ids.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
 namespace printers {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/printers/printer_driver.h"
 #include "platform/printers/test_printer.h"
 #include "platform/test_driver.h"
+#include "platform/test_driver/user_hooks.h"
 #include "platform/user/caret.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
@@ -46,7 +47,7 @@ display::HeadlessBackend& screen() {
 
 // Surface coordinates of a point given in a window's client coordinates.
 bool to_surface(HWND hwnd, int x, int y, display::Event& e) {
-    user::Window* w = user::find(hwnd);
+    user::Window* w = user::find_window(hwnd);
     if (!w) return false;
     user::Window* top = user::top_level_of(*w);
     if (!top) return false;
@@ -96,7 +97,7 @@ void drain() {
             return;
         }
         HWND active = GetActiveWindow();
-        user::Window* a = user::find(active);
+        user::Window* a = user::find_window(active);
         bool dialog = a && a->cls && a->cls->name == "#32770";
         if (dialog && IsDialogMessage(active, &msg)) continue;
         TranslateMessage(&msg);
@@ -126,7 +127,7 @@ void click_center(HWND hwnd) {
 }
 
 void click_menu_bar(HWND hwnd, int x, int y) {
-    user::Window* w = user::find(hwnd);
+    user::Window* w = user::find_window(hwnd);
     if (!w) return;
     display::Event e;
     e.window = w->native;
@@ -189,7 +190,7 @@ void type(const char* text) {
 
 namespace {
 void window_event(HWND top, display::EventType type, int width = 0, int height = 0) {
-    user::Window* w = user::find(top);
+    user::Window* w = user::find_window(top);
     if (!w) return;
     display::Event e;
     e.type = type;
@@ -201,7 +202,7 @@ void window_event(HWND top, display::EventType type, int width = 0, int height =
 }  // namespace
 
 void resize(HWND top, int client_width, int client_height) {
-    user::Window* w = user::find(top);
+    user::Window* w = user::find_window(top);
     if (!w) return;
     window_event(top, display::EventType::resized, client_width, client_height + user::menu_bar_height(*w));
 }
@@ -211,7 +212,7 @@ void restore(HWND top) { window_event(top, display::EventType::restored); }
 void close_box(HWND top) { window_event(top, display::EventType::close_requested); }
 
 COLORREF pixel(HWND hwnd, int x, int y) {
-    user::Window* w = user::find(hwnd);
+    user::Window* w = user::find_window(hwnd);
     if (!w) return 0;
     user::Window* top = user::top_level_of(*w);
     if (!top || !top->surface) return 0;
@@ -230,7 +231,7 @@ bool save_png(HWND hwnd, const std::string& path) {
         SetTextColor(hdc, RGB(255, 255, 255));
         auto tops = user::top_levels();
         for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-            user::Window* w = user::find(*it);
+            user::Window* w = user::find_window(*it);
             if (!w || !w->surface || !user::is_really_visible(*w)) continue;
             // A plain grey frame and a navy caption with the title stand in
             // for the desktop's decorations.
@@ -255,7 +256,7 @@ bool save_png(HWND hwnd, const std::string& path) {
         gdi::delete_display_dc(hdc);
         return all->write_png(path);
     }
-    user::Window* w = user::find(hwnd);
+    user::Window* w = user::find_window(hwnd);
     if (!w) return false;
     user::Window* top = user::top_level_of(*w);
     if (!top || !top->surface) return false;

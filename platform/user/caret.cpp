@@ -53,7 +53,7 @@ DWORD now() {
 bool belongs(HWND hwnd) { return caret().exists && (hwnd == 0 || hwnd == caret().owner); }
 
 void invert(HWND top_hwnd, const RECT& r, bool grey) {
-    Window* top = find(top_hwnd);
+    Window* top = find_window(top_hwnd);
     if (!top || !top->surface) return;
     gdi::Surface& surface = *top->surface;
     int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, surface.width());
@@ -71,7 +71,7 @@ void invert(HWND top_hwnd, const RECT& r, bool grey) {
 void draw() {
     Caret& c = caret();
     if (!c.exists || c.drawn || c.hide_count > 0) return;
-    Window* w = find(c.owner);
+    Window* w = find_window(c.owner);
     if (!w || !is_really_visible(*w)) return;
     Window* top = top_level_of(*w);
     if (!top || !top->surface) return;
@@ -118,7 +118,7 @@ int caret_ms_until_next_blink() {
     const Caret& c = caret();
     UINT blink = state().blink_time;
     if (!c.exists || c.hide_count > 0 || blink == 0) return -1;
-    Window* w = find(c.owner);
+    Window* w = find_window(c.owner);
     if (!w || !is_really_visible(*w)) return -1;
     DWORD passed = now() - c.phase_start;
     return passed >= blink ? 0 : static_cast<int>(blink - passed);
@@ -166,7 +166,7 @@ using namespace user;
 // bitmap gives its own size.
 void CreateCaret(HWND hwnd, HBITMAP shape, int16_t width, int16_t height) {
     JOURNAL("CreateCaret", hwnd, shape, width, height);
-    if (!find(hwnd)) return;
+    if (!find_window(hwnd)) return;
     destroy();
     Caret& c = caret();
     c.exists = true;

@@ -20,7 +20,6 @@ void caret_show_after_paint(HWND hwnd);
 // A window going away takes its caret with it.
 void caret_window_destroyed(HWND hwnd);
 
-void reset_caret();
 // Tests: from `milliseconds` on the caret's clock stands still and moves
 // only when the test moves it; a negative value gives the real clock back.
 void set_caret_clock(long long milliseconds);

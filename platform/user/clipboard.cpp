@@ -104,7 +104,7 @@ void empty() {
     Clipboard& c = board();
     HWND owner = c.owner;
     c.owner = 0;
-    if (owner && find(owner)) send(owner, WM_DESTROYCLIPBOARD, 0, 0);
+    if (owner && find_window(owner)) send_message(owner, WM_DESTROYCLIPBOARD, 0, 0);
     for (const Entry& e : c.entries) GlobalFree(e.data);
     c.entries.clear();
 }
@@ -173,7 +173,7 @@ using namespace user;
 // same window is no failure.
 BOOL OpenClipboard(HWND hwnd) {
     JOURNAL("OpenClipboard", hwnd);
-    if (hwnd && !find(hwnd)) return FALSE;
+    if (hwnd && !find_window(hwnd)) return FALSE;
     Clipboard& c = board();
     if (c.open) return c.opener == hwnd;
     c.open = true;
@@ -263,5 +263,5 @@ UINT EnumClipboardFormats(UINT format) {
     return it == all.end() || it + 1 == all.end() ? 0 : *(it + 1);
 }
 
-HWND GetClipboardOwner() { return find(board().owner) ? board().owner : 0; }
+HWND GetClipboardOwner() { return find_window(board().owner) ? board().owner : 0; }
 HWND GetOpenClipboardWindow() { return board().open ? board().opener : 0; }

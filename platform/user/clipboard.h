@@ -8,8 +8,5 @@ namespace user {
 // A window going away owns the clipboard no longer, and a clipboard it
 // left open is closed.
 void clipboard_window_destroyed(HWND hwnd);
-// Forgets every handle without freeing it (the test driver frees all
-// global memory itself).
-void reset_clipboard();
 
 }  // namespace user

@@ -17,7 +17,7 @@ namespace {
 LRESULT system_command(Window& w, WPARAM command, LPARAM lparam) {
     switch (command & 0xFFF0) {
         case SC_CLOSE:
-            send(w.hwnd, WM_CLOSE, 0, 0);
+            send_message(w.hwnd, WM_CLOSE, 0, 0);
             return 0;
         case SC_MINIMIZE:
             ShowWindow(w.hwnd, SW_MINIMIZE);
@@ -47,7 +47,7 @@ LRESULT system_command(Window& w, WPARAM command, LPARAM lparam) {
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     JOURNAL("DefWindowProc", hwnd, message, wparam, static_cast<long>(lparam));
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     switch (message) {
         case WM_NCCREATE:
@@ -99,10 +99,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             set_alt_alone(wparam == VK_MENU);
             if (wparam == VK_F4 && (lparam & (1L << 29))) {
                 Window* top = top_level_of(*w);
-                if (top) post(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+                if (top) post_message(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             } else if (wparam == VK_F10) {
                 Window* top = top_level_of(*w);
-                if (top) send(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+                if (top) send_message(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
             }
             return 0;
         case WM_KEYDOWN:
@@ -112,12 +112,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             if (wparam == VK_MENU && alt_alone()) {
                 set_alt_alone(false);
                 Window* top = top_level_of(*w);
-                if (top) send(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+                if (top) send_message(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
             }
             return 0;
         case WM_SYSCHAR: {
             Window* top = top_level_of(*w);
-            if (top) send(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam & 0xFF));
+            if (top) send_message(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam & 0xFF));
             return 0;
         }
         case WM_CTLCOLOR:

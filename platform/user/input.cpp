@@ -27,7 +27,7 @@ InputState& input() {
 
 Window* top_for_native(display::NativeId id) {
     for (HWND h : top_levels()) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (w && w->native == id) return w;
     }
     return nullptr;
@@ -37,7 +37,7 @@ Window* top_for_native(display::NativeId id) {
 // coordinates; the point is turned into the found window's coordinates.
 Window* hit_test(Window& w, POINT& p) {
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
-        Window* c = find(*it);
+        Window* c = find_window(*it);
         if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->rect, p)) continue;
         // Group boxes let clicks through to what lies under them.
         if (c->cls && lstrcmpi(c->cls->name.c_str(), "button") == 0 && (c->style & 0x0F) == BS_GROUPBOX) continue;
@@ -62,7 +62,7 @@ bool g_state_from_desktop = false;
 // the dialog instead, and a click there also beeps, as on Windows.
 void refuse_input(Window& top, bool beep = true) {
     for (HWND h : top_levels()) {
-        Window* o = find(h);
+        Window* o = find_window(h);
         if (o && o->owner == top.hwnd && is_really_visible(*o) && is_really_enabled(*o)) {
             if (o->hidden_with_owner) show_owned_windows(top, true);
             SetActiveWindow(h);
@@ -79,7 +79,7 @@ void refuse_input(Window& top, bool beep = true) {
 // (a dialog): it goes with its owner when that is minimised, else it
 // comes straight back.
 void refuse_minimize(Window& w) {
-    Window* owner = find(w.owner);
+    Window* owner = find_window(w.owner);
     if (owner && owner->minimized) {
         if (!w.hidden_with_owner) tell_owned_windows_owner_goes(w);
         if (!w.hidden_with_owner && w.native) display::backend().show(w.native, display::ShowState::hidden);
@@ -99,7 +99,7 @@ void handle_mouse(Window& top, const display::Event& e) {
 
     Window* target = nullptr;
     POINT p{};
-    Window* cap = find(input().capture);
+    Window* cap = find_window(input().capture);
     if (cap) {
         target = cap;
         p = screen;
@@ -124,7 +124,7 @@ void handle_mouse(Window& top, const display::Event& e) {
     }
     // With the capture held, clicks belong to the capturing window and
     // activate nothing (a dropped combo list is a window of its own).
-    if (e.type == display::EventType::mouse_down && !cap && input().active != top.hwnd && find(top.hwnd))
+    if (e.type == display::EventType::mouse_down && !cap && input().active != top.hwnd && find_window(top.hwnd))
         SetActiveWindow(top.hwnd);
     UINT message = WM_MOUSEMOVE;
     if (e.type == display::EventType::mouse_down) {
@@ -133,12 +133,12 @@ void handle_mouse(Window& top, const display::Event& e) {
     } else if (e.type == display::EventType::mouse_up) {
         message = e.button == 2 ? WM_RBUTTONUP : WM_LBUTTONUP;
     }
-    post(target->hwnd, message, mouse_key_bits(), MAKELONG(p.x, p.y));
+    post_message(target->hwnd, message, mouse_key_bits(), MAKELONG(p.x, p.y));
 }
 
 HWND key_target() {
-    if (find(input().focus)) return input().focus;
-    if (find(input().active)) return input().active;
+    if (find_window(input().focus)) return input().focus;
+    if (find_window(input().active)) return input().active;
     return 0;
 }
 
@@ -180,7 +180,7 @@ void handle_text(const display::Event& e) {
     for (char c : ansi) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20) continue;
-        post(target, WM_CHAR, u, 1);
+        post_message(target, WM_CHAR, u, 1);
     }
 }
 
@@ -201,14 +201,14 @@ void handle_event(const display::Event& e) {
         cancel_menu_loop();
     if (e.type == T::quit) {
         // The desktop session ends: every top-level window is asked to close.
-        for (HWND h : top_levels()) post(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        for (HWND h : top_levels()) post_message(h, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
     Window* top = top_for_native(e.window);
     if (!top) return;
     switch (e.type) {
         case T::close_requested:
-            if (is_really_enabled(*top)) post(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (is_really_enabled(*top)) post_message(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             else refuse_input(*top);
             break;
         case T::resized: {
@@ -222,7 +222,7 @@ void handle_event(const display::Event& e) {
             if (top->style & WS_THICKFRAME) {
                 HWND hwnd = top->hwnd;
                 least = min_max_info(hwnd).ptMinTrackSize;
-                top = find(hwnd);
+                top = find_window(hwnd);
                 if (!top) break;
             }
             FrameSides f = frame_sides(*top);
@@ -244,23 +244,23 @@ void handle_event(const display::Event& e) {
             int16_t x = static_cast<int16_t>(e.x - f.left), y = static_cast<int16_t>(e.y - f.top);
             OffsetRect(&top->rect, x - top->rect.left, y - top->rect.top);
             if (!top->minimized && !top->maximized) top->normal_rect = top->rect;
-            send(top->hwnd, WM_MOVE, 0, MAKELONG(e.x, e.y + menu_bar_height(*top)));
+            send_message(top->hwnd, WM_MOVE, 0, MAKELONG(e.x, e.y + menu_bar_height(*top)));
             break;
         }
         case T::minimized: {
             StateFromDesktop desktop;
             if (!(top->style & WS_MINIMIZEBOX)) refuse_minimize(*top);
-            else if (!top->minimized) send(top->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            else if (!top->minimized) send_message(top->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             break;
         }
         case T::maximized: {
             StateFromDesktop desktop;
-            if (!top->maximized || top->minimized) send(top->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            if (!top->maximized || top->minimized) send_message(top->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             break;
         }
         case T::restored: {
             StateFromDesktop desktop;
-            if (top->minimized || top->maximized) send(top->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            if (top->minimized || top->maximized) send_message(top->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
             break;
         }
         case T::focus_gained:
@@ -293,12 +293,12 @@ void on_window_destroyed(HWND hwnd) {
     if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) s.focus = 0;
     if (s.active == hwnd) {
         s.active = 0;
-        Window* w = find(hwnd);
+        Window* w = find_window(hwnd);
         HWND next = 0;
-        if (w && w->owner && find(w->owner) && IsWindowVisible(w->owner)) next = w->owner;
+        if (w && w->owner && find_window(w->owner) && IsWindowVisible(w->owner)) next = w->owner;
         for (HWND h : top_levels()) {
             if (next) break;
-            Window* o = find(h);
+            Window* o = find_window(h);
             if (h != hwnd && o && !o->destroying && is_really_visible(*o) && is_really_enabled(*o)) next = h;
         }
         if (next) SetActiveWindow(next);
@@ -325,50 +325,50 @@ HWND SetFocus(HWND hwnd) {
     JOURNAL("SetFocus", hwnd);
     InputState& s = input();
     HWND old = s.focus;
-    if (hwnd && !find(hwnd)) return 0;
+    if (hwnd && !find_window(hwnd)) return 0;
     if (hwnd == old) return old;
     if (hwnd) {
-        Window* top = top_level_of(must(hwnd));
+        Window* top = top_level_of(known_window(hwnd));
         if (top && s.active != top->hwnd) {
             SetActiveWindow(top->hwnd);
             if (s.focus == hwnd) return old;
         }
     }
     s.focus = hwnd;
-    if (find(old)) send(old, WM_KILLFOCUS, hwnd, 0);
-    if (s.focus == hwnd && find(hwnd)) send(hwnd, WM_SETFOCUS, old, 0);
+    if (find_window(old)) send_message(old, WM_KILLFOCUS, hwnd, 0);
+    if (s.focus == hwnd && find_window(hwnd)) send_message(hwnd, WM_SETFOCUS, old, 0);
     return old;
 }
 
-HWND GetFocus() { return find(input().focus) ? input().focus : 0; }
+HWND GetFocus() { return find_window(input().focus) ? input().focus : 0; }
 
 HWND SetActiveWindow(HWND hwnd) {
     InputState& s = input();
     HWND old = s.active;
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !is_top_level(*w)) return 0;
     bring_to_top(hwnd);
     if (hwnd == old) return old;
     s.active = hwnd;
-    if (find(old)) {
-        send(old, WM_NCACTIVATE, FALSE, 0);
-        send(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd, 0));
+    if (find_window(old)) {
+        send_message(old, WM_NCACTIVATE, FALSE, 0);
+        send_message(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd, 0));
     }
-    if (find(hwnd) && s.active == hwnd) {
-        send(hwnd, WM_NCACTIVATE, TRUE, 0);
-        send(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old, 0));
+    if (find_window(hwnd) && s.active == hwnd) {
+        send_message(hwnd, WM_NCACTIVATE, TRUE, 0);
+        send_message(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old, 0));
     }
     return old;
 }
 
-HWND GetActiveWindow() { return find(input().active) ? input().active : 0; }
+HWND GetActiveWindow() { return find_window(input().active) ? input().active : 0; }
 
 HWND SetCapture(HWND hwnd) {
     HWND old = input().capture;
-    input().capture = find(hwnd) ? hwnd : 0;
+    input().capture = find_window(hwnd) ? hwnd : 0;
     return old;
 }
 
 void ReleaseCapture() { input().capture = 0; }
-HWND GetCapture() { return find(input().capture) ? input().capture : 0; }
+HWND GetCapture() { return find_window(input().capture) ? input().capture : 0; }
 int16_t GetKeyState(int vk) { return key_state(vk); }

@@ -71,7 +71,7 @@ bool take_paint(MSG* out, HWND filter) {
 // is queued: what the program has not asked for yet stays with the backend,
 // in the order it came, until a GetMessage (the program's or a menu loop's)
 // asks, as Windows' input queue does.
-bool look(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool paint = true) {
+bool peek_queue(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool paint = true) {
     caret_blink_if_due();
     for (;;) {
         if (take_posted(msg, filter, first, last, remove)) return true;
@@ -97,15 +97,15 @@ MessageObserver* g_observer = nullptr;
 
 void set_message_observer(MessageObserver* observer) { g_observer = observer; }
 
-LRESULT send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+LRESULT send_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    Window* w = find_window(hwnd);
     if (!w || !w->proc) return 0;
     LRESULT result = w->proc(hwnd, message, wparam, lparam);
     if (g_observer) g_observer->handled(hwnd, message, wparam, lparam);
     return result;
 }
 
-void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+void post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     queue().posted.push_back(Posted{MSG{hwnd, message, wparam, lparam, GetTickCount(), POINT{0, 0}}, {}});
 }
 
@@ -113,7 +113,7 @@ void post_key(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, const std::
     queue().posted.push_back(Posted{MSG{hwnd, message, wparam, lparam, GetTickCount(), POINT{0, 0}}, chars});
 }
 
-void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+void post_message_first(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     queue().posted.push_front(Posted{MSG{hwnd, message, wparam, lparam, GetTickCount(), POINT{0, 0}}, {}});
 }
 
@@ -137,9 +137,9 @@ void pump_backend(bool wait) {
 }
 
 bool take_menu_message(MSG* msg) {
-    if (look(msg, 0, 0, 0, true, false)) return true;
+    if (peek_queue(msg, 0, 0, 0, true, false)) return true;
     pump_backend(true);
-    return look(msg, 0, 0, 0, true, false);
+    return peek_queue(msg, 0, 0, 0, true, false);
 }
 
 void reset_queue() { queue() = Queue{}; }
@@ -153,34 +153,34 @@ using namespace user;
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg) return FALSE;
     for (;;) {
-        if (look(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
+        if (peek_queue(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
         pump_backend(true);
     }
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     if (!msg) return FALSE;
-    if (look(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
+    if (peek_queue(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
     present_all();
     return FALSE;
 }
 
 BOOL WaitMessage() {
     MSG m;
-    if (!look(&m, 0, 0, 0, false)) pump_backend(true);
+    if (!peek_queue(&m, 0, 0, 0, false)) pump_backend(true);
     return TRUE;
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     JOURNAL("PostMessage", hwnd, message, wparam, static_cast<long>(lparam));
-    if (hwnd && !find(hwnd)) return FALSE;
-    post(hwnd, message, wparam, lparam);
+    if (hwnd && !find_window(hwnd)) return FALSE;
+    post_message(hwnd, message, wparam, lparam);
     return TRUE;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     JOURNAL("SendMessage", hwnd, message, wparam, static_cast<long>(lparam));
-    return send(hwnd, message, wparam, lparam);
+    return send_message(hwnd, message, wparam, lparam);
 }
 
 void PostQuitMessage(int16_t code) {
@@ -190,8 +190,8 @@ void PostQuitMessage(int16_t code) {
 }
 
 LONG DispatchMessage(const MSG* msg) {
-    if (!msg || !find(msg->hwnd)) return 0;
-    return send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (!msg || !find_window(msg->hwnd)) return 0;
+    return send_message(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 LRESULT CallWindowProc(WNDPROC_FN proc, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -243,7 +243,7 @@ BOOL TranslateMessage(const MSG* msg) {
         std::string ansi = codepages::utf8_to_ansi(key.chars, true);
         if (!ansi.empty()) {
             for (auto c = ansi.rbegin(); c != ansi.rend(); ++c)
-                post_front(msg->hwnd, char_message, static_cast<unsigned char>(*c), msg->lParam);
+                post_message_first(msg->hwnd, char_message, static_cast<unsigned char>(*c), msg->lParam);
             return TRUE;
         }
         // A character the code page has no place for cannot be typed; with
@@ -256,7 +256,7 @@ BOOL TranslateMessage(const MSG* msg) {
     }
     int ch = control_character(msg->message, vk);
     if (!ch) return FALSE;
-    post_front(msg->hwnd, char_message, static_cast<WPARAM>(ch), msg->lParam);
+    post_message_first(msg->hwnd, char_message, static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;
 }
 

@@ -35,7 +35,7 @@ HDC client_dc(Window& w, const RECT* client_clip) {
 void erase_now(Window& w) {
     HDC hdc = client_dc(w, nullptr);
     if (!hdc) return;
-    send(w.hwnd, WM_ERASEBKGND, hdc, 0);
+    send_message(w.hwnd, WM_ERASEBKGND, hdc, 0);
     if (Window* top = top_level_of(w)) mark_dirty(*top, visible_client_in_surface(w));
     gdi::delete_display_dc(hdc);
 }
@@ -44,7 +44,7 @@ Window* first_to_paint(Window& w) {
     if (!is_really_visible(w)) return nullptr;
     if (w.has_update && !w.painting) return &w;
     for (HWND c : w.children)
-        if (Window* k = find(c))
+        if (Window* k = find_window(c))
             if (Window* p = first_to_paint(*k)) return p;
     return nullptr;
 }
@@ -62,7 +62,7 @@ void invalidate(Window& w, const RECT* client_rect, bool erase, bool children) {
     }
     if (!children || (w.style & WS_CLIPCHILDREN)) return;
     for (HWND c : w.children) {
-        Window* k = find(c);
+        Window* k = find_window(c);
         if (!k || !(k->style & WS_VISIBLE)) continue;
         RECT cr = client_rect_in_parent(*k);
         RECT area = client_rect ? *client_rect : whole_client(w);
@@ -79,12 +79,12 @@ void expose(Window& w) {
     erase_now(w);
     invalidate(w, nullptr, false, false);
     for (HWND c : w.children)
-        if (Window* k = find(c)) expose(*k);
+        if (Window* k = find_window(c)) expose(*k);
 }
 
 Window* next_window_to_paint() {
     for (HWND h : top_levels())
-        if (Window* w = find(h))
+        if (Window* w = find_window(h))
             if (Window* p = first_to_paint(*w)) return p;
     return nullptr;
 }
@@ -94,13 +94,13 @@ void paint_non_client(Window& w) {
         if (w.menu) draw_menu_bar(w);
         return;
     }
-    send(w.hwnd, WM_NCPAINT, 0, 0);
+    send_message(w.hwnd, WM_NCPAINT, 0, 0);
 }
 
 // The border of a WS_BORDER child, drawn by DefWindowProc's WM_NCPAINT.
 void draw_child_border(Window& w) {
     if (!(w.style & WS_BORDER)) return;
-    Window* parent = find(w.parent);
+    Window* parent = find_window(w.parent);
     Window* top = top_level_of(w);
     if (!parent || !top || !top->surface || !is_really_visible(w)) return;
     POINT po = client_origin_in_surface(*parent);
@@ -120,7 +120,7 @@ HDC window_dc(Window& w) {
     Window* top = top_level_of(w);
     if (!top || !top->surface) return 0;
     if (is_top_level(w)) return client_dc(w, nullptr);
-    Window* parent = find(w.parent);
+    Window* parent = find_window(w.parent);
     POINT po = client_origin_in_surface(*parent);
     RECT clip = visible_client_in_surface(*parent);
     RECT r = w.rect;
@@ -137,12 +137,12 @@ using namespace user;
 
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     JOURNAL("InvalidateRect", hwnd, rect ? 1 : 0, erase);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (w) invalidate(*w, rect, erase != 0, true);
 }
 
 void ValidateRect(HWND hwnd, const RECT* rect) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !w->has_update) return;
     if (!rect) {
         w->has_update = false;
@@ -155,7 +155,7 @@ void ValidateRect(HWND hwnd, const RECT* rect) {
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return FALSE;
     if (rect) *rect = w->has_update ? w->update : RECT{0, 0, 0, 0};
     return w->has_update;
@@ -164,12 +164,12 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 namespace {
 
 void paint_now(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !is_really_visible(*w)) return;
-    if (w->has_update && !w->painting) send(hwnd, WM_PAINT, 0, 0);
+    if (w->has_update && !w->painting) send_message(hwnd, WM_PAINT, 0, 0);
     // Children with pending updates are painted too, as Windows does for a
     // parent without WS_CLIPCHILDREN.
-    w = find(hwnd);
+    w = find_window(hwnd);
     if (!w) return;
     std::vector<HWND> kids = w->children;
     for (HWND c : kids) paint_now(c);
@@ -190,11 +190,11 @@ void UpdateWindow(HWND hwnd) {
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     JOURNAL("BeginPaint", hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !ps) return 0;
     *ps = PAINTSTRUCT{};
-    if (!is_top_level(*w)) send(hwnd, WM_NCPAINT, 0, 0);
-    w = find(hwnd);
+    if (!is_top_level(*w)) send_message(hwnd, WM_NCPAINT, 0, 0);
+    w = find_window(hwnd);
     if (!w) return 0;
     RECT update = w->has_update ? w->update : RECT{0, 0, 0, 0};
     bool erase = w->erase_pending;
@@ -206,14 +206,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = TRUE;
-    if (erase && hdc) ps->fErase = send(hwnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
+    if (erase && hdc) ps->fErase = send_message(hwnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
     else if (!erase) ps->fErase = FALSE;
     return hdc;
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     JOURNAL("EndPaint", hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (w) {
         w->painting = false;
         caret_show_after_paint(hwnd);
@@ -229,7 +229,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND hwnd) {
     JOURNAL("GetDC", hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     HDC hdc = client_dc(*w, nullptr);
     if (Window* top = top_level_of(*w)) mark_dirty(*top, visible_client_in_surface(*w));

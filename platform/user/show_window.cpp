@@ -28,14 +28,14 @@ void hide(Window& w) {
         if (w.native) display::backend().show(w.native, display::ShowState::hidden);
         if (GetActiveWindow() == w.hwnd) {
             for (HWND h : top_levels()) {
-                Window* o = find(h);
+                Window* o = find_window(h);
                 if (o && o != &w && is_really_visible(*o) && is_really_enabled(*o)) {
                     SetActiveWindow(h);
                     break;
                 }
             }
         }
-    } else if (Window* p = find(w.parent)) {
+    } else if (Window* p = find_window(w.parent)) {
         RECT r = w.rect;
         invalidate(*p, &r, true, false);
     }
@@ -59,17 +59,17 @@ namespace user {
 // alone on the desktop. The popups they own hear it as well.
 void tell_owned_windows_owner_goes(Window& owner) {
     for (HWND h : top_levels()) {
-        Window* o = find(h);
+        Window* o = find_window(h);
         if (!o || o->owner != owner.hwnd || !(o->style & WS_VISIBLE)) continue;
-        send(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
-        if ((o = find(h))) tell_owned_windows_owner_goes(*o);
+        send_message(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        if ((o = find_window(h))) tell_owned_windows_owner_goes(*o);
     }
 }
 
 void show_owned_windows(Window& owner, bool show) {
     if (!show) tell_owned_windows_owner_goes(owner);
     for (HWND h : top_levels()) {
-        Window* o = find(h);
+        Window* o = find_window(h);
         if (!o || o->owner != owner.hwnd || !(o->style & WS_VISIBLE) || !o->native) continue;
         if (!show && !o->hidden_with_owner) {
             o->hidden_with_owner = true;
@@ -86,23 +86,23 @@ void show_owned_windows(Window& owner, bool show) {
 
 BOOL ShowWindow(HWND hwnd, int16_t command) {
     JOURNAL("ShowWindow", hwnd, command);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return FALSE;
     BOOL was_visible = (w->style & WS_VISIBLE) != 0;
     bool top = is_top_level(*w);
     switch (command) {
         case SW_HIDE:
             if (was_visible) {
-                send(hwnd, WM_SHOWWINDOW, FALSE, 0);
-                if (top && find(hwnd)) tell_owned_windows_owner_goes(*w);
-                if (find(hwnd)) hide(*w);
+                send_message(hwnd, WM_SHOWWINDOW, FALSE, 0);
+                if (top && find_window(hwnd)) tell_owned_windows_owner_goes(*w);
+                if (find_window(hwnd)) hide(*w);
             }
             return was_visible;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE:
             if (!top) return was_visible;
-            if (!was_visible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            if (!was_visible) send_message(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (!w->minimized) w->restore_maximized = w->maximized;
             w->style |= WS_VISIBLE | WS_MINIMIZE;
             w->style &= ~WS_MAXIMIZE;
@@ -110,13 +110,13 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             w->maximized = false;
             show_owned_windows(*w, false);
             show_native(*w, display::ShowState::minimized);
-            send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            send_message(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             return was_visible;
         case SW_MAXIMIZE: {
             if (!top) return was_visible;
-            if (!was_visible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            if (!was_visible) send_message(hwnd, WM_SHOWWINDOW, TRUE, 0);
             MINMAXINFO mmi = min_max_info(hwnd);
-            w = find(hwnd);
+            w = find_window(hwnd);
             if (!w) return was_visible;
             if (!w->minimized && !w->maximized) w->normal_rect = w->rect;
             bool was_minimized = w->minimized;
@@ -136,16 +136,16 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             }
             show_native(*w, display::ShowState::maximized);
             if (was_minimized) show_owned_windows(*w, true);
-            send(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELONG(client_width(*w), client_height(*w)));
-            if (find(hwnd)) expose(*w);
+            send_message(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELONG(client_width(*w), client_height(*w)));
+            if (find_window(hwnd)) expose(*w);
             SetActiveWindow(hwnd);
             return was_visible;
         }
         default: {
             // SW_SHOWNORMAL and SW_RESTORE bring back the normal size; the
             // other show commands keep the state the window is in.
-            if (!was_visible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
-            if (!find(hwnd)) return was_visible;
+            if (!was_visible) send_message(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            if (!find_window(hwnd)) return was_visible;
             bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE) && (w->minimized || w->maximized);
             // A window minimised from maximised comes back maximised.
             if (top && restore && command == SW_RESTORE && w->minimized && w->restore_maximized && !state_from_desktop())
@@ -161,9 +161,9 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
                 }
                 show_native(*w, display::ShowState::normal);
                 if (was_minimized && restore) show_owned_windows(*w, true);
-                if (restore) send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
-                if (find(hwnd) && (restore || !was_visible)) expose(*w);
-                if (find(hwnd) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) SetActiveWindow(hwnd);
+                if (restore) send_message(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
+                if (find_window(hwnd) && (restore || !was_visible)) expose(*w);
+                if (find_window(hwnd) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) SetActiveWindow(hwnd);
             } else if (!was_visible) {
                 expose(*w);
             }
@@ -173,27 +173,27 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
 }
 
 void user::set_close_enabled(HWND hwnd, bool enabled) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (w && w->native && display::has_backend()) display::backend().set_close_enabled(w->native, enabled);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     JOURNAL("EnableWindow", hwnd, enable);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return FALSE;
     BOOL was_disabled = (w->style & WS_DISABLED) != 0;
     if (w->native && enable != !was_disabled) display::backend().set_enabled(w->native, enable != 0);
     if (enable && was_disabled) {
         w->style &= ~WS_DISABLED;
-        send(hwnd, WM_ENABLE, TRUE, 0);
-        if (find(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
+        send_message(hwnd, WM_ENABLE, TRUE, 0);
+        if (find_window(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
     } else if (!enable && !was_disabled) {
         w->style |= WS_DISABLED;
         HWND focus = GetFocus();
         if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(0);
         if (GetCapture() == hwnd) ReleaseCapture();
-        send(hwnd, WM_ENABLE, FALSE, 0);
-        if (find(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
+        send_message(hwnd, WM_ENABLE, FALSE, 0);
+        if (find_window(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
     }
     return was_disabled;
 }

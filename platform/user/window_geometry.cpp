@@ -37,7 +37,7 @@ display::FrameMetrics frame_metrics(const Window& top) {
     display::FrameMetrics now = display::has_backend()
                                     ? display::backend().window_frame(top.native, sizable_frame(top.style))
                                     : display::FrameMetrics{};
-    Window* w = find(top.hwnd);
+    Window* w = find_window(top.hwnd);
     if (!w || w != &top) return now;  // not yet in the tree: nothing grown yet
     if (w->frame_seen && now != w->frame) {
         FrameSides from = sides_for(w->style, w->frame), to = sides_for(w->style, now);
@@ -62,7 +62,7 @@ int caption_of(const Window& top) {
 // just off the screen, so that the caption and the client area fill it.
 MINMAXINFO min_max_info(HWND hwnd) {
     MINMAXINFO mmi{};
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return mmi;
     int sw = 1024, sh = 768;
     if (display::has_backend()) display::backend().screen_size(sw, sh);
@@ -73,8 +73,8 @@ MINMAXINFO min_max_info(HWND hwnd) {
     mmi.ptMinTrackSize = POINT{static_cast<int16_t>(GetSystemMetrics(SM_CXMINTRACK)),
                                static_cast<int16_t>(GetSystemMetrics(SM_CYMINTRACK))};
     mmi.ptMaxTrackSize = mmi.ptMaxSize;
-    send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    if (Window* still = find(hwnd)) still->min_track = mmi.ptMinTrackSize;
+    send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (Window* still = find_window(hwnd)) still->min_track = mmi.ptMinTrackSize;
     return mmi;
 }
 
@@ -106,7 +106,7 @@ int client_height(const Window& w) {
 
 POINT client_origin_in_surface(const Window& w) {
     if (is_top_level(w)) return POINT{0, static_cast<int16_t>(menu_bar_height(w))};
-    Window* parent = find(w.parent);
+    Window* parent = find_window(w.parent);
     POINT base = parent ? client_origin_in_surface(*parent) : POINT{0, 0};
     RECT c = client_rect_in_parent(w);
     return POINT{static_cast<int16_t>(base.x + c.left), static_cast<int16_t>(base.y + c.top)};
@@ -124,7 +124,7 @@ RECT visible_client_in_surface(const Window& w) {
     POINT o = client_origin_in_surface(w);
     RECT r{o.x, o.y, static_cast<int16_t>(o.x + client_width(w)), static_cast<int16_t>(o.y + client_height(w))};
     if (!is_top_level(w)) {
-        Window* parent = find(w.parent);
+        Window* parent = find_window(w.parent);
         if (parent) {
             RECT p = visible_client_in_surface(*parent);
             IntersectRect(&r, &r, &p);
@@ -138,7 +138,7 @@ bool is_really_visible(const Window& w) {
     while (p) {
         if (!(p->style & WS_VISIBLE) || p->minimized) return false;
         if (is_top_level(*p)) return true;
-        p = find(p->parent);
+        p = find_window(p->parent);
     }
     return false;
 }
@@ -148,7 +148,7 @@ bool is_really_enabled(const Window& w) {
     while (p) {
         if (p->style & WS_DISABLED) return false;
         if (is_top_level(*p)) return true;
-        p = find(p->parent);
+        p = find_window(p->parent);
     }
     return false;
 }

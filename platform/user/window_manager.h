@@ -74,8 +74,8 @@ struct Window {
 };
 
 bool is_top_level(const Window& w);
-Window* find(HWND hwnd);
-Window& must(HWND hwnd);  // for handles known to be valid
+Window* find_window(HWND hwnd);  // null for no window
+Window& known_window(HWND hwnd);  // for handles known to be valid
 std::shared_ptr<WindowClass> find_class(const char* name);
 std::vector<HWND> top_levels();  // z-order, topmost first
 void bring_to_top(HWND hwnd);
@@ -123,9 +123,11 @@ void note_native_window_gone();
 void settle_screen();
 
 // Messages.
-LRESULT send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-void post_front(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// SendMessage and PostMessage without their journal entries; post_message_first
+// puts the message before every other posted one.
+LRESULT send_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void post_message_first(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // A key message with the characters (UTF-8) the desktop typed with it, for
 // TranslateMessage.
 void post_key(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, const std::string& chars);
@@ -223,22 +225,5 @@ const gdi::Surface* icon_surface(HICON icon);
 const gdi::Surface* icon_mask_surface(HICON icon);
 // The icon drawn at its other sizes, if its file has them.
 std::vector<display::IconImage> icon_other_sizes(HICON icon);
-
-// For tests: everything back to nothing. reset_all() also empties GDI,
-// global memory, the open files and the test printer; it is defined by the
-// test driver (platform/test_driver/), which sits above every module.
-void reset_all();
-void reset_windows();
-void reset_queue();
-void reset_input();
-void reset_classes();
-void reset_accelerators();
-void reset_icons();
-void reset_menus();
-int window_count();
-
-// Beeps are counted for tests.
-int beep_count();
-void reset_beeps();
 
 }  // namespace user

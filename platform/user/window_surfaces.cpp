@@ -53,7 +53,7 @@ void mark_dirty(Window& top, const RECT& r) {
 void present_all() {
     if (!display::has_backend()) return;
     for (HWND h : top_levels()) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (!w || !w->has_dirty || !w->native || !w->surface) continue;
         RECT d = w->dirty;
         w->has_dirty = false;
@@ -84,7 +84,7 @@ void settle_screen() {
     // frame goes when it gets to it, and the exposures follow.
     bool managed = false;
     for (HWND h : top_levels()) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (w && w->native && display::backend().window_manager(w->native)) managed = true;
     }
     using clock = std::chrono::steady_clock;

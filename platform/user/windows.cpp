@@ -45,8 +45,8 @@ void default_placement(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy) {
 
 }  // namespace
 
-Window* find(HWND hwnd) { return hwnd ? table().get(hwnd) : nullptr; }
-Window& must(HWND hwnd) { return *table().get(hwnd); }
+Window* find_window(HWND hwnd) { return hwnd ? table().get(hwnd) : nullptr; }
+Window& known_window(HWND hwnd) { return *table().get(hwnd); }
 bool is_top_level(const Window& w) { return !(w.style & WS_CHILD); }
 std::vector<HWND> top_levels() { return z_order(); }
 int window_count() { return static_cast<int>(table().size()); }
@@ -57,13 +57,13 @@ void bring_to_top(HWND hwnd) {
     if (it == z.end() || it == z.begin()) return;
     z.erase(it);
     z.insert(z.begin(), hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (w && w->native && display::has_backend()) display::backend().raise(w->native);
 }
 
 Window* top_level_of(Window& w) {
     Window* p = &w;
-    while (p && !is_top_level(*p)) p = find(p->parent);
+    while (p && !is_top_level(*p)) p = find_window(p->parent);
     return p;
 }
 
@@ -87,7 +87,7 @@ void create_native(Window& w) {
     spec.min_width = std::max(1, w.min_track.x - f.left - f.right);
     spec.min_height = std::max(1, w.min_track.y - f.top - f.bottom);
     spec.popup = (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION;
-    Window* owner = find(w.owner);
+    Window* owner = find_window(w.owner);
     spec.owner = owner ? owner->native : 0;
     spec.icon = icon_surface(w.cls ? w.cls->record.hIcon : 0);
     spec.icon_mask = icon_mask_surface(w.cls ? w.cls->record.hIcon : 0);
@@ -101,7 +101,7 @@ void reset_windows() {
     std::vector<HWND> handles;
     table().for_each([&](uint16_t h, Window&) { handles.push_back(h); });
     for (HWND h : handles) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (!w || !w->native || !display::has_backend()) continue;
         if (w->surface) w->surface->detach(false);
         display::backend().destroy_window(w->native);
@@ -120,7 +120,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
     JOURNAL("CreateWindow", static_cast<long>(style), x, y, cx, cy, parent, menu, instance);
     auto cls = find_class(class_name);
     if (!cls) return 0;
-    Window* parent_window = find(parent);
+    Window* parent_window = find_window(parent);
     if ((style & WS_CHILD) && !parent_window) return 0;
 
     auto owned = std::make_unique<Window>();
@@ -159,7 +159,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
         z_order().insert(z_order().begin(), hwnd);
         // Windows asks first of all, before WM_NCCREATE.
         min_max_info(hwnd);
-        if (!find(hwnd)) return 0;
+        if (!find_window(hwnd)) return 0;
         // The native window first, so that the surface can be its framebuffer.
         create_native(*w);
         resize_surface(*w);
@@ -167,15 +167,15 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
 
     // WM_CREATE gets a CREATESTRUCT on Windows; the platform passes the
     // creation parameter itself, which is what a program reads from it.
-    send(hwnd, WM_NCCREATE, 0, 0);
-    if (!find(hwnd)) return 0;
-    LRESULT created = send(hwnd, WM_CREATE, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(create_param)));
-    if (!find(hwnd)) return 0;
+    send_message(hwnd, WM_NCCREATE, 0, 0);
+    if (!find_window(hwnd)) return 0;
+    LRESULT created = send_message(hwnd, WM_CREATE, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(create_param)));
+    if (!find_window(hwnd)) return 0;
     if (created == -1) {
         DestroyWindow(hwnd);
         return 0;
     }
-    send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
+    send_message(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
     if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return hwnd;
 }
@@ -188,29 +188,29 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int16_t x, int16
 namespace {
 
 void destroy_tree(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || w->destroying) return;
     w->destroying = true;
     // Owned top-level windows go first, then the window itself is told,
     // then its children, as on Windows.
     for (HWND h : top_levels()) {
-        Window* o = find(h);
+        Window* o = find_window(h);
         if (o && o->owner == hwnd) destroy_tree(h);
     }
-    send(hwnd, WM_DESTROY, 0, 0);
-    w = find(hwnd);
+    send_message(hwnd, WM_DESTROY, 0, 0);
+    w = find_window(hwnd);
     if (!w) return;
     std::vector<HWND> kids = w->children;
     for (HWND k : kids) destroy_tree(k);
-    w = find(hwnd);
+    w = find_window(hwnd);
     if (!w) return;
-    send(hwnd, WM_NCDESTROY, 0, 0);
-    w = find(hwnd);
+    send_message(hwnd, WM_NCDESTROY, 0, 0);
+    w = find_window(hwnd);
     if (!w) return;
     on_window_destroyed(hwnd);
     caret_window_destroyed(hwnd);
     clipboard_window_destroyed(hwnd);
-    if (Window* p = find(w->parent)) {
+    if (Window* p = find_window(w->parent)) {
         auto& c = p->children;
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
     }
@@ -232,7 +232,7 @@ void destroy_tree(HWND hwnd) {
 
 BOOL DestroyWindow(HWND hwnd) {
     JOURNAL("DestroyWindow", hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return FALSE;
     bool was_visible = is_really_visible(*w);
     bool child = !is_top_level(*w);
@@ -240,7 +240,7 @@ BOOL DestroyWindow(HWND hwnd) {
     RECT r = w->rect;
     destroy_tree(hwnd);
     if (child && was_visible) {
-        if (Window* p = find(parent)) {
+        if (Window* p = find_window(parent)) {
             RECT pr = r;
             invalidate(*p, &pr, true, false);
         }
@@ -248,43 +248,43 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) { return find_window(hwnd) != nullptr; }
 BOOL IsWindowVisible(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && is_really_visible(*w) ? TRUE : FALSE;
 }
 BOOL IsWindowEnabled(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && !(w->style & WS_DISABLED);
 }
 BOOL IsIconic(HWND hwnd) {
     JOURNAL("IsIconic", hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && w->minimized;
 }
 BOOL IsZoomed(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && w->maximized;
 }
 BOOL IsChild(HWND parent, HWND hwnd) {
-    for (Window* w = find(hwnd); w && !is_top_level(*w); w = find(w->parent))
+    for (Window* w = find_window(hwnd); w && !is_top_level(*w); w = find_window(w->parent))
         if (w->parent == parent) return TRUE;
     return FALSE;
 }
 
 HWND GetParent(HWND hwnd) {
     JOURNAL("GetParent", hwnd);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     return is_top_level(*w) ? w->owner : w->parent;
 }
 
 HWND SetParent(HWND child, HWND parent) {
-    Window* w = find(child);
-    Window* p = find(parent);
+    Window* w = find_window(child);
+    Window* p = find_window(parent);
     if (!w || !p || is_top_level(*w)) return 0;
     HWND old = w->parent;
-    if (Window* o = find(old)) o->children.erase(std::remove(o->children.begin(), o->children.end(), child), o->children.end());
+    if (Window* o = find_window(old)) o->children.erase(std::remove(o->children.begin(), o->children.end(), child), o->children.end());
     w->parent = parent;
     p->children.push_back(child);
     return old;
@@ -292,28 +292,28 @@ HWND SetParent(HWND child, HWND parent) {
 
 HWND GetDlgItem(HWND dialog, int16_t id) {
     JOURNAL("GetDlgItem", dialog, id);
-    Window* w = find(dialog);
+    Window* w = find_window(dialog);
     if (!w) return 0;
     for (HWND c : w->children) {
-        Window* k = find(c);
+        Window* k = find_window(c);
         if (k && static_cast<int16_t>(k->id) == id) return c;
     }
     return 0;
 }
 
 int16_t GetDlgCtrlID(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w ? static_cast<int16_t>(w->id) : 0;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
     if (relation == GW_OWNER) return is_top_level(*w) ? w->owner : 0;
     std::vector<HWND> siblings;
     if (is_top_level(*w)) siblings = top_levels();
-    else if (Window* p = find(w->parent)) siblings = p->children;
+    else if (Window* p = find_window(w->parent)) siblings = p->children;
     if (siblings.empty()) return 0;
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     switch (relation) {
@@ -334,7 +334,7 @@ HWND GetDesktopWindow() { return 0; }
 
 HWND FindWindow(LPCSTR class_name, LPCSTR title) {
     for (HWND h : top_levels()) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (!w) continue;
         if (class_name && lstrcmpi(w->cls->name.c_str(), class_name) != 0) continue;
         if (title && w->text != title) continue;
@@ -346,7 +346,7 @@ HWND FindWindow(LPCSTR class_name, LPCSTR title) {
 void GetClientRect(HWND hwnd, RECT* rect) {
     JOURNAL("GetClientRect", hwnd);
     if (!rect) return;
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     *rect = RECT{0, 0, 0, 0};
     if (w) {
         rect->right = static_cast<int16_t>(client_width(*w));
@@ -357,7 +357,7 @@ void GetClientRect(HWND hwnd, RECT* rect) {
 void GetWindowRect(HWND hwnd, RECT* rect) {
     JOURNAL("GetWindowRect", hwnd);
     if (!rect) return;
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     *rect = RECT{0, 0, 0, 0};
     if (!w) return;
     if (is_top_level(*w)) {
@@ -365,14 +365,14 @@ void GetWindowRect(HWND hwnd, RECT* rect) {
         *rect = w->rect;
         return;
     }
-    Window* p = find(w->parent);
+    Window* p = find_window(w->parent);
     POINT o = p ? client_origin_on_screen(*p) : POINT{0, 0};
     *rect = w->rect;
     OffsetRect(rect, o.x, o.y);
 }
 
 void ClientToScreen(HWND hwnd, POINT* point) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !point) return;
     POINT o = client_origin_on_screen(*w);
     point->x += o.x;
@@ -380,7 +380,7 @@ void ClientToScreen(HWND hwnd, POINT* point) {
 }
 
 void ScreenToClient(HWND hwnd, POINT* point) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !point) return;
     POINT o = client_origin_on_screen(*w);
     point->x -= o.x;
@@ -393,7 +393,7 @@ void MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL re
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16_t cy, UINT flags) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return FALSE;
     RECT old = w->rect;
     RECT r = old;
@@ -418,11 +418,11 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16
         }
         if (sized) resize_surface(*w);
     }
-    if (moved) send(hwnd, WM_MOVE, 0, MAKELONG(client_origin_on_screen(*w).x, client_origin_on_screen(*w).y));
+    if (moved) send_message(hwnd, WM_MOVE, 0, MAKELONG(client_origin_on_screen(*w).x, client_origin_on_screen(*w).y));
     if (sized) {
         int nw = client_width(*w), nh = client_height(*w);
-        send(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(nw, nh));
-        if (!find(hwnd)) return TRUE;
+        send_message(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(nw, nh));
+        if (!find_window(hwnd)) return TRUE;
         UINT cs = w->cls->record.style;
         bool whole = ((cs & CS_HREDRAW) && nw != old_w) || ((cs & CS_VREDRAW) && nh != old_h);
         if (is_top_level(*w)) {
@@ -436,7 +436,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16
         }
     }
     if (!is_top_level(*w) && (moved || sized) && is_really_visible(*w)) {
-        if (Window* p = find(w->parent)) {
+        if (Window* p = find_window(w->parent)) {
             invalidate(*p, &old, true, false);
             expose(*w);
         }
@@ -448,22 +448,22 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int16_t x, int16_t y, int16_t cx, int16
 
 void SetWindowText(HWND hwnd, LPCSTR text) {
     JOURNAL("SetWindowText", hwnd);
-    if (find(hwnd)) send(hwnd, WM_SETTEXT, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(text ? text : "")));
+    if (find_window(hwnd)) send_message(hwnd, WM_SETTEXT, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(text ? text : "")));
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int count) {
-    if (!find(hwnd) || !buffer || count <= 0) return 0;
-    return static_cast<int>(send(hwnd, WM_GETTEXT, static_cast<WPARAM>(count),
+    if (!find_window(hwnd) || !buffer || count <= 0) return 0;
+    return static_cast<int>(send_message(hwnd, WM_GETTEXT, static_cast<WPARAM>(count),
                                  static_cast<LPARAM>(reinterpret_cast<intptr_t>(buffer))));
 }
 
 int GetWindowTextLength(HWND hwnd) {
-    if (!find(hwnd)) return 0;
-    return static_cast<int>(send(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    if (!find_window(hwnd)) return 0;
+    return static_cast<int>(send_message(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 int GetClassName(HWND hwnd, LPSTR buffer, int count) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !buffer || count <= 0) return 0;
     int n = std::min<int>(count - 1, static_cast<int>(w->cls->name.size()));
     std::copy(w->cls->name.begin(), w->cls->name.begin() + n, buffer);
@@ -472,7 +472,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int count) {
 }
 
 WORD GetWindowWord(HWND hwnd, int offset) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     switch (offset) {
         case GWW_HINSTANCE: return w->instance;
@@ -485,7 +485,7 @@ WORD GetWindowWord(HWND hwnd, int offset) {
 }
 
 WORD SetWindowWord(HWND hwnd, int offset, WORD value) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     WORD old = GetWindowWord(hwnd, offset);
     if (offset == GWW_ID) w->id = value;
@@ -497,7 +497,7 @@ WORD SetWindowWord(HWND hwnd, int offset, WORD value) {
 }
 
 LONG GetWindowLong(HWND hwnd, int offset) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     if (offset == GWL_STYLE) return static_cast<LONG>(w->style);
     if (offset == GWL_EXSTYLE) return static_cast<LONG>(w->ex_style);
@@ -511,7 +511,7 @@ LONG GetWindowLong(HWND hwnd, int offset) {
 }
 
 LONG SetWindowLong(HWND hwnd, int offset, LONG value) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     LONG old = GetWindowLong(hwnd, offset);
     if (offset == GWL_STYLE) w->style = static_cast<DWORD>(value);
@@ -524,7 +524,7 @@ LONG SetWindowLong(HWND hwnd, int offset, LONG value) {
 
 HWND WindowFromPoint(POINT point) {
     for (HWND h : top_levels()) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (w && is_really_visible(*w) && PtInRect(&w->rect, point)) {
             POINT c = point;
             ScreenToClient(h, &c);
@@ -535,10 +535,10 @@ HWND WindowFromPoint(POINT point) {
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
-    Window* p = find(parent);
+    Window* p = find_window(parent);
     if (!p) return 0;
     for (auto it = p->children.rbegin(); it != p->children.rend(); ++it) {
-        Window* c = find(*it);
+        Window* c = find_window(*it);
         if (c && (c->style & WS_VISIBLE) && PtInRect(&c->rect, point)) return *it;
     }
     return parent;

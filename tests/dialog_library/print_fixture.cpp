@@ -1,6 +1,8 @@
 // The print service fixture.
 #include "print_fixture.h"
 
+#include "tests/support/print_owner.h"
+
 int PrintServiceTest::owner_paints = 0;
 
 namespace {
@@ -17,22 +19,8 @@ LRESULT owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 
 void PrintServiceTest::SetUp()
 {
-    test_driver::reset();
-    printers::remove_test_printer();
-    g_printdb = PRINTDB_CLASS();
-    g_printdb.set_instance(1);
-
-    WNDCLASS record = {};
-    record.lpfnWndProc = owner_proc;
-    record.hInstance = 1;
-    record.hbrBackground = COLOR_WINDOW + 1;
-    record.lpszClassName = OWNER_CLASS;
-    ASSERT_NE(RegisterClass(&record), 0);
-    owner = CreateWindow(OWNER_CLASS, "Print owner", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, 0, 0, 1, NULL);
+    owner = start_print_service(OWNER_CLASS, owner_proc, RECT{40, 40, 400, 300});
     ASSERT_NE(owner, 0);
-    ShowWindow(owner, SW_SHOWNORMAL);
-    UpdateWindow(owner);
-    test_driver::drain();
     owner_paints = 0;
 }
 

@@ -72,7 +72,7 @@ TEST_F(PrintJob, ThePrintingDialogIsPaintedBeforeTheFirstLine)
             for (int x = 0; x < r.right; ++x) text_pixels += test_driver::pixel(item, x, y) == GetSysColor(COLOR_WINDOWTEXT);
         EXPECT_GT(text_pixels, 20) << "the control's text or frame is drawn";
     }
-    EXPECT_FALSE(user::find(printing)->has_dirty) << "what was painted has gone to the screen";
+    EXPECT_FALSE(user::find_window(printing)->has_dirty) << "what was painted has gone to the screen";
     print_document(numbered_lines(1));
     g_printdb.end_job(owner);
 }

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "platform/commdlg/commdlg_ids.h"
-#include "platform/printers/test_printer.h"
 #include "platform/test_driver.h"
 #include "resources/pelldlg_ids.h"
 #include "tests/support/platform_fixture.h"
+#include "tests/support/print_owner.h"
 
 namespace {
 
@@ -146,22 +146,8 @@ std::string collapsed(const std::string& line)
 
 void PrintAppTest::SetUp()
 {
-    test_driver::reset();
-    printers::remove_test_printer();
-    g_printdb = PRINTDB_CLASS();
-    g_printdb.set_instance(1);
-
-    WNDCLASS record = {};
-    record.lpfnWndProc = DefWindowProc;
-    record.hInstance = 1;
-    record.hbrBackground = COLOR_WINDOW + 1;
-    record.lpszClassName = OWNER_CLASS;
-    ASSERT_NE(RegisterClass(&record), 0);
-    owner = CreateWindow(OWNER_CLASS, "Print owner", WS_OVERLAPPEDWINDOW, 60, 60, 480, 320, 0, 0, 1, NULL);
+    owner = start_print_service(OWNER_CLASS, DefWindowProc, RECT{60, 60, 480, 320});
     ASSERT_NE(owner, 0);
-    ShowWindow(owner, SW_SHOWNORMAL);
-    UpdateWindow(owner);
-    test_driver::drain();
 
     m_home = std::filesystem::current_path();
     dir = make_temp_dir();

@@ -25,7 +25,7 @@ void set_pushed(Window& w, bool pushed) {
 }
 
 bool is_auto_radio(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && w->cls && lstrcmpi(w->cls->name.c_str(), "button") == 0 && kind_of(w->style) == BS_AUTORADIOBUTTON;
 }
 
@@ -49,7 +49,7 @@ void check_auto_radio(HWND hwnd) {
 // What a completed click does: auto buttons change their check first,
 // then the parent hears BN_CLICKED.
 void click(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return;
     switch (kind_of(w->style)) {
         case BS_AUTORADIOBUTTON:
@@ -104,7 +104,7 @@ LRESULT mouse(Window& w, UINT message, LPARAM lparam) {
     switch (message) {
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
-            if (!find(hwnd)) return 0;
+            if (!find_window(hwnd)) return 0;
             SetCapture(hwnd);
             s.mouse_tracking = true;
             set_pushed(w, true);
@@ -124,7 +124,7 @@ LRESULT mouse(Window& w, UINT message, LPARAM lparam) {
 }
 
 LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     DWORD kind = kind_of(w->style);
     switch (message) {
@@ -204,7 +204,7 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
             if (kind == BS_GROUPBOX || !is_really_enabled(*w)) return 0;
             set_pushed(*w, true);
             UpdateWindow(hwnd);
-            if (!(w = find(hwnd))) return 0;
+            if (!(w = find_window(hwnd))) return 0;
             set_pushed(*w, false);
             click(hwnd);
             return 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/user/controls/button_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user::button {

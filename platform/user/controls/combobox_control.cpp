@@ -8,7 +8,7 @@
 
 #include "platform/user/controls/combobox_state.h"
 #include "platform/user/controls/listbox_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
@@ -35,7 +35,7 @@ DWORD list_style_of(DWORD style) {
 }
 
 void create_parts(HWND hwnd, ComboState& s) {
-    Window& w = must(hwnd);
+    Window& w = known_window(hwnd);
     s.kind = kind_from_style(w.style);
     s.full_height = w.rect.bottom - w.rect.top;
     s.face_height = font_height(s.font) + 6;
@@ -45,7 +45,7 @@ void create_parts(HWND hwnd, ComboState& s) {
         if (w.style & CBS_OEMCONVERT) edit_style |= ES_OEMCONVERT;
         s.edit = CreateWindow("edit", "", edit_style, 0, 0, 10, 10, hwnd, static_cast<HMENU>(edit_id), w.instance,
                               nullptr);
-        if (Window* e = find(s.edit)) {
+        if (Window* e = find_window(s.edit)) {
             s.edit_proc = e->proc;
             e->proc = edit_proc;
         }
@@ -54,7 +54,7 @@ void create_parts(HWND hwnd, ComboState& s) {
     if (s.kind == Kind::simple) {
         s.list = CreateWindow("listbox", "", list_style, 0, 0, 10, 10, hwnd, static_cast<HMENU>(list_id), w.instance,
                               nullptr);
-        if (Window* l = find(s.list)) {
+        if (Window* l = find_window(s.list)) {
             s.list_proc = l->proc;
             l->proc = simple_list_proc;
         }
@@ -245,7 +245,7 @@ UINT dialog_code(const ComboState& s, LPARAM lparam) {
 }
 
 LRESULT CALLBACK combobox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     if (message == WM_NCCREATE) {
         new_control_state<ComboState>(*w);
@@ -377,7 +377,7 @@ std::string item_text(const ComboState& s, int index) {
 }
 
 RECT face_rect(HWND hwnd, const ComboState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     int width = w ? client_width(*w) : 0;
     int right = width;
     if (s.kind == Kind::dropdown_list) right = width - GetSystemMetrics(SM_CXVSCROLL);
@@ -388,14 +388,14 @@ RECT face_rect(HWND hwnd, const ComboState& s) {
 
 RECT button_rect(HWND hwnd, const ComboState& s) {
     if (s.kind == Kind::simple) return RECT{};
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     int width = w ? client_width(*w) : 0;
     return RECT{static_cast<int16_t>(std::max(0, width - GetSystemMetrics(SM_CXVSCROLL))), 0,
                 static_cast<int16_t>(width), static_cast<int16_t>(s.face_height)};
 }
 
 void lay_out(HWND hwnd, ComboState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return;
     RECT face = face_rect(hwnd, s);
     if (s.edit) MoveWindow(s.edit, 0, 0, face.right, face.bottom, TRUE);
@@ -411,7 +411,7 @@ void lay_out(HWND hwnd, ComboState& s) {
         height = s.face_height + (lr.bottom - lr.top);
     }
     size_dropped_list(hwnd, s);
-    if (!(w = find(hwnd))) return;
+    if (!(w = find_window(hwnd))) return;
     s.laid_out_height = height;
     if (w->rect.bottom - w->rect.top != height) {
         s.resizing = true;
@@ -432,7 +432,7 @@ void show_selection(HWND hwnd, ComboState& s) {
         }
         return;
     }
-    if (Window* w = find(hwnd)) w->text = index >= 0 ? item_text(s, index) : "";
+    if (Window* w = find_window(hwnd)) w->text = index >= 0 ? item_text(s, index) : "";
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 

@@ -17,7 +17,7 @@ struct DropState : ExtraState {
 };
 
 LRESULT CALLBACK drop_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     DropState* s = find_control_state<DropState>(hwnd);
     switch (message) {
@@ -26,7 +26,7 @@ LRESULT CALLBACK drop_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
             return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_COMMAND:  // the list's notifications belong to the box
         case WM_CTLCOLOR:
-            if (s && find(s->combo)) return SendMessage(s->combo, message, wparam, lparam);
+            if (s && find_window(s->combo)) return SendMessage(s->combo, message, wparam, lparam);
             return 0;
         case WM_SHOWWINDOW:
             // Its dialog is hidden or minimised: the list closes, as it does
@@ -59,7 +59,7 @@ int asked_list_height(const ComboState& s) {
 void register_drop_class() { register_system_class(drop_class, drop_proc, CS_SAVEBITS, 0, 0); }
 
 void make_dropped_list(HWND hwnd, ComboState& s, DWORD list_style) {
-    Window& w = must(hwnd);
+    Window& w = known_window(hwnd);
     Window* top = top_level_of(w);
     s.popup = CreateWindow(drop_class, "", WS_POPUP, 0, 0, 10, 10, top ? top->hwnd : 0, 0, w.instance, nullptr);
     if (DropState* d = find_control_state<DropState>(s.popup)) d->combo = hwnd;
@@ -68,7 +68,7 @@ void make_dropped_list(HWND hwnd, ComboState& s, DWORD list_style) {
 }
 
 RECT dropped_rect(HWND hwnd, const ComboState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || s.kind == Kind::simple) return RECT{};
     if (s.dropped) {
         RECT r;
@@ -83,18 +83,18 @@ RECT dropped_rect(HWND hwnd, const ComboState& s) {
 }
 
 void size_dropped_list(HWND hwnd, const ComboState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !s.list || s.kind == Kind::simple) return;
     MoveWindow(s.list, 0, 0, static_cast<int16_t>(w->rect.right - w->rect.left),
                static_cast<int16_t>(asked_list_height(s)), FALSE);
 }
 
 void open_list(HWND hwnd, ComboState& s) {
-    if (s.dropped || s.kind == Kind::simple || !find(s.popup) || !find(s.list)) return;
+    if (s.dropped || s.kind == Kind::simple || !find_window(s.popup) || !find_window(s.list)) return;
     // The parent may fill or change the list now, before it shows.
     notify_parent(hwnd, CBN_DROPDOWN);
     ComboState* st = state_of(hwnd);
-    if (!st || st->dropped || !find(st->popup) || !find(st->list)) return;
+    if (!st || st->dropped || !find_window(st->popup) || !find_window(st->list)) return;
     RECT r = dropped_rect(hwnd, *st);
     size_dropped_list(hwnd, *st);
     RECT list;
@@ -135,10 +135,10 @@ void close_list(HWND hwnd, ComboState& s, Close how) {
     HWND popup = s.popup;
     if (how == Close::accept) notify_parent(hwnd, CBN_SELENDOK);
     else if (how == Close::cancel) notify_parent(hwnd, CBN_SELENDCANCEL);
-    if (find(popup)) ShowWindow(popup, SW_HIDE);
-    if (!find(hwnd)) return;
+    if (find_window(popup)) ShowWindow(popup, SW_HIDE);
+    if (!find_window(hwnd)) return;
     notify_parent(hwnd, CBN_CLOSEUP);
-    if (find(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
+    if (find_window(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 }  // namespace user::combo

@@ -2,7 +2,7 @@
 // item, highlighted while the box has the focus) and the drop-down button
 // of Windows 3.1, a raised square with an arrow over a bar.
 #include "platform/user/controls/combobox_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user::combo {
@@ -51,7 +51,7 @@ void draw_face(HWND hwnd, HDC hdc, const ComboState& s, const RECT& face, bool e
     HBRUSH background = control_colors(hwnd, hdc, CTLCOLOR_LISTBOX);
     COLORREF text_colour = enabled ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
     FillRect(hdc, &inside, background);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return;
     RECT text = inside;
     InflateRect(&text, -1, -1);
@@ -75,7 +75,7 @@ void draw_face(HWND hwnd, HDC hdc, const ComboState& s, const RECT& face, bool e
 void paint(HWND hwnd, ComboState& s) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (hdc && w) {
         // Its own state, as IsWindowEnabled tells it: a dialog disabled
         // behind a dialog of its own does not grey its controls.

@@ -2,7 +2,7 @@
 // frame of their paint passes.
 #include "platform/user/controls/control_common.h"
 
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user {
@@ -14,22 +14,22 @@ POINT point_of(LPARAM lparam) {
 }
 
 void notify_parent(HWND control, WORD code) {
-    Window* w = find(control);
+    Window* w = find_window(control);
     if (!w || !w->parent) return;
-    send(w->parent, WM_COMMAND, w->id, MAKELONG(control, code));
+    send_message(w->parent, WM_COMMAND, w->id, MAKELONG(control, code));
 }
 
 void paint_control(HWND hwnd, void (*paint)(Window& w, HDC hdc)) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     Window* w;
-    if (hdc && (w = find(hwnd))) paint(*w, hdc);
+    if (hdc && (w = find_window(hwnd))) paint(*w, hdc);
     EndPaint(hwnd, &ps);
 }
 
 ControlPaint::ControlPaint(HWND hwnd, WORD color_kind) : m_hwnd(hwnd), m_hdc(BeginPaint(hwnd, &m_paint)) {
     if (!m_hdc) return;
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     m_style = w ? w->style : 0;
     // Drawn in its own state: a disabled dialog does not grey its controls.
     m_enabled = w && !(w->style & WS_DISABLED);

@@ -31,7 +31,7 @@ State& control_state(Window& w) {
 // no window (any more) or a window of another kind.
 template <class State>
 State* find_control_state(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w ? dynamic_cast<State*>(w->state.get()) : nullptr;
 }
 

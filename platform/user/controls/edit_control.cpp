@@ -7,7 +7,7 @@
 
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/edit_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user {
@@ -106,7 +106,7 @@ LRESULT edit_message(HWND hwnd, EditState& s, UINT message, WPARAM wparam, LPARA
 }
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     if (message == WM_NCCREATE) {
         EditState& state = new_control_state<EditState>(*w);

@@ -17,13 +17,13 @@ int advance_of(HWND hwnd, const EditState& s, char c) {
 }
 
 int format_width(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w ? std::max(0, client_width(*w) - 2 * margin) : 0;
 }
 }  // namespace
 
 DWORD style_of(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w ? w->style : 0;
 }
 
@@ -54,7 +54,7 @@ int width_of(HWND hwnd, const EditState& s, size_t from, size_t to) {
 }
 
 int text_top(HWND hwnd, const EditState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w ? std::max(0, (client_height(*w) - s.height) / 2) : 0;
 }
 
@@ -103,7 +103,7 @@ void refresh(HWND hwnd) {
 }
 
 void place_caret(HWND hwnd, EditState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !s.focused) return;
     int x = std::min(char_x(hwnd, s, s.caret), client_width(*w) - 1);
     SetCaretPos(static_cast<int16_t>(x), static_cast<int16_t>(text_top(hwnd, s)));

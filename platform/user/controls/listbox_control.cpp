@@ -7,7 +7,7 @@
 #include "platform/gdi/display_dc.h"
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/listbox_state.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
@@ -123,7 +123,7 @@ void paint(HWND hwnd, ListState& s) {
 }
 
 void paint_non_client(HWND hwnd, const ListState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !(w->style & WS_VSCROLL)) return;
     HDC hdc = window_dc(*w);
     if (!hdc) return;
@@ -136,7 +136,7 @@ LRESULT list_message(HWND hwnd, ListState& s, UINT message, WPARAM wparam, LPARA
     const char* text = reinterpret_cast<const char*>(static_cast<intptr_t>(lparam));
     switch (message) {
         case LB_ADDSTRING: {
-            Window* w = find(hwnd);
+            Window* w = find_window(hwnd);
             bool sorted = w && (w->style & LBS_SORT);
             return insert_at(hwnd, s, sorted ? sorted_position(s, text ? text : "") : count_of(s), text);
         }
@@ -203,7 +203,7 @@ LRESULT list_message(HWND hwnd, ListState& s, UINT message, WPARAM wparam, LPARA
             return LB_OKAY;
         }
         case LB_SETTABSTOPS: {
-            Window* w = find(hwnd);
+            Window* w = find_window(hwnd);
             const WORD* stops = reinterpret_cast<const WORD*>(static_cast<intptr_t>(lparam));
             s.tab_units.clear();
             for (WORD i = 0; stops && i < wparam; ++i) s.tab_units.push_back(stops[i]);
@@ -217,7 +217,7 @@ LRESULT list_message(HWND hwnd, ListState& s, UINT message, WPARAM wparam, LPARA
 }
 
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     if (message == WM_NCCREATE) {
         ListState& state = new_control_state<ListState>(*w);
@@ -256,7 +256,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         case WM_SIZE:
             if (!s->fitting) s->asked_height = 0;  // a new height from outside
             fit_integral_height(hwnd, *s);
-            if (!find(hwnd)) return 0;
+            if (!find_window(hwnd)) return 0;
             s->top = std::clamp(s->top, 0, max_top(hwnd, *s));
             fit_scroll_bar(hwnd, *s);
             refresh(hwnd, *s);

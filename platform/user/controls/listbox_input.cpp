@@ -20,7 +20,7 @@ int font_height(HFONT font) {
 
 // Whole items that fit in the client area; never less than one.
 int visible_rows(HWND hwnd, const ListState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     int height = w ? client_height(*w) : 0;
     return std::max(1, height / std::max(1, s.item_height));
 }
@@ -32,7 +32,7 @@ void refresh(HWND hwnd, const ListState& s) {
 }
 
 RECT item_rect(HWND hwnd, const ListState& s, int index) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     int width = w ? client_width(*w) : 0;
     int top = (index - s.top) * s.item_height;
     return RECT{0, static_cast<int16_t>(top), static_cast<int16_t>(width), static_cast<int16_t>(top + s.item_height)};
@@ -42,7 +42,7 @@ RECT item_rect(HWND hwnd, const ListState& s, int index) {
 // everything fitting it is drawn disabled.
 VerticalScrollBar scroll_bar_of(HWND hwnd, const ListState& s) {
     VerticalScrollBar bar;
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return bar;
     bar.set_rect(vertical_bar_rect(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top));
     bar.set_range(max_top(hwnd, s), s.top);
@@ -56,7 +56,7 @@ VerticalScrollBar scroll_bar_of(HWND hwnd, const ListState& s) {
 // client area narrows or widens with it; the strip it leaves is the
 // parent's to repaint as well as the list's.
 void fit_scroll_bar(HWND hwnd, const ListState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !s.wants_scroll_bar || (w->style & LBS_DISABLENOSCROLL)) return;
     bool needed = count_of(s) > visible_rows(hwnd, s);
     if (needed == ((w->style & WS_VSCROLL) != 0)) return;
@@ -74,7 +74,7 @@ void fit_scroll_bar(HWND hwnd, const ListState& s) {
 // the bottom border. The height asked for is kept, so that a later font
 // fits from it and not from the height already cut for the old one.
 void fit_integral_height(HWND hwnd, ListState& s) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return;
     int height = w->rect.bottom - w->rect.top;
     if (!s.asked_height) s.asked_height = height;
@@ -100,7 +100,7 @@ void set_top(HWND hwnd, ListState& s, int top) {
 namespace {
 
 bool notifies(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && (w->style & LBS_NOTIFY);
 }
 
@@ -120,7 +120,7 @@ bool has_prefix(const std::string& item, const char* prefix) {
 
 // A client point in the control's window coordinates (the scroll bar's).
 POINT to_window(HWND hwnd, POINT p) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return p;
     RECT c = client_rect_in_parent(*w);
     return POINT{static_cast<int16_t>(p.x + c.left - w->rect.left), static_cast<int16_t>(p.y + c.top - w->rect.top)};
@@ -162,7 +162,7 @@ void scroll_bar_down(HWND hwnd, ListState& s, POINT p) {
                 : part == ScrollPart::line_down ? SB_LINEDOWN
                 : part == ScrollPart::page_up   ? SB_PAGEUP
                                                 : SB_PAGEDOWN;
-    send(hwnd, WM_VSCROLL, code, 0);
+    send_message(hwnd, WM_VSCROLL, code, 0);
     refresh(hwnd, s);
 }
 
@@ -203,7 +203,7 @@ void scroll(HWND hwnd, ListState& s, WORD code, int position) {
 }
 
 void button_down(HWND hwnd, ListState& s, POINT p, bool double_click) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return;
     if (p.x >= client_width(*w) && (w->style & WS_VSCROLL)) return scroll_bar_down(hwnd, s, p);
     if (GetFocus() != hwnd && !s.in_combo) SetFocus(hwnd);
@@ -224,7 +224,7 @@ void mouse_move(HWND hwnd, ListState& s, POINT p) {
     } else if (s.tracking == Tracking::thumb) {
         VerticalScrollBar bar = scroll_bar_of(hwnd, s);
         int position = bar.position_for_thumb_top(to_window(hwnd, p).y - s.thumb_grab);
-        send(hwnd, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(position, 0));
+        send_message(hwnd, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(position, 0));
     }
 }
 
@@ -236,10 +236,10 @@ void button_up(HWND hwnd, ListState& s, POINT p) {
     if (was == Tracking::thumb) {
         VerticalScrollBar bar = scroll_bar_of(hwnd, s);
         int position = bar.position_for_thumb_top(to_window(hwnd, p).y - s.thumb_grab);
-        send(hwnd, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(position, 0));
+        send_message(hwnd, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(position, 0));
     }
     if (was == Tracking::thumb || was == Tracking::scroll_part) {
-        send(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+        send_message(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
         if (ListState* st = state_of(hwnd)) refresh(hwnd, *st);
     }
 }

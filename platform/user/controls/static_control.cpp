@@ -2,7 +2,7 @@
 // and filled rectangles. It takes no input; its text comes from the window
 // text and its colours from the parent (WM_CTLCOLOR, CTLCOLOR_STATIC).
 #include "platform/user/controls/control_common.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16/gdi.h"
 
@@ -71,7 +71,7 @@ void paint(Window& w, HDC hdc) {
 }
 
 LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w) return 0;
     switch (message) {
         case WM_NCCREATE:

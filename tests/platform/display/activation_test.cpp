@@ -20,31 +20,20 @@ namespace {
 using display::Event;
 using display::EventType;
 using display::NativeId;
-using testing_x::ScopedEnv;
 using clock_type = std::chrono::steady_clock;
 
-class Activation : public ::testing::Test {
+class Activation : public testing_x::XvfbSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() {
-        if (testing_x::xvfb_installed()) s_server = new testing_x::Xvfb;
-    }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override {
-        if (!s_server) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(s_server->running()) << s_server->error();
-        m_env.emplace_back(new ScopedEnv("DISPLAY", s_server->display()));
-        m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
-        m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::string("1")));
+        use_server(std::string("1"));
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
         m_backend = display::make_sdl_backend(error);
         ASSERT_TRUE(m_backend) << error;
     }
     void TearDown() override {
         m_backend.reset();
-        m_env.clear();
+        drop_environment();
     }
 
     NativeId open(const char* title, int x) {
@@ -97,12 +86,8 @@ protected:
         return gains;
     }
 
-    static testing_x::Xvfb* s_server;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::unique_ptr<display::Backend> m_backend;
 };
-testing_x::Xvfb* Activation::s_server = nullptr;
-
 TEST_F(Activation, LateNoticesOfEarlierRequestsDoNotBounceTheKeyboard) {
     NativeId first = open("First", 20), second = open("Second", 200);
     follow_the_desktop(std::chrono::milliseconds(100), std::chrono::seconds(2));

@@ -19,29 +19,18 @@
 #include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16.h"
+#include "platform/test_driver/user_hooks.h"
 #include "tests/support/counting_backend.h"
 #include "xvfb.h"
 
 namespace {
 
-using testing_x::ScopedEnv;
 
-class FramebufferTest : public ::testing::TestWithParam<int> {
+class FramebufferTest : public testing_x::XvfbSuite<::testing::TestWithParam<int>> {
 protected:
-    static void SetUpTestSuite() {
-        if (testing_x::xvfb_installed()) s_server = new testing_x::Xvfb;
-    }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        if (!s_server) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(s_server->running()) << s_server->error();
-        m_env.emplace_back(new ScopedEnv("DISPLAY", s_server->display()));
-        m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
-        m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::to_string(zoom())));
+        use_server(std::to_string(zoom()));
+        if (IsSkipped() || HasFatalFailure()) return;
         test_driver::reset();
         std::string error;
         auto backend = display::make_sdl_backend(error);
@@ -59,7 +48,7 @@ protected:
     }
     void TearDown() override {
         test_driver::reset();  // closes the SDL windows before the server goes
-        m_env.clear();
+        drop_environment();
     }
 
     int zoom() const { return GetParam(); }
@@ -84,7 +73,7 @@ protected:
 
     // The pixel at client coordinates as the X server holds it, 0x00RRGGBB.
     uint32_t on_server(HWND hwnd, int x, int y) {
-        user::Window& w = user::must(hwnd);
+        user::Window& w = user::known_window(hwnd);
         POINT origin = user::client_origin_in_surface(w);
         SDL_Window* sdl = SDL_GetWindowFromID(w.native);
         SDL_SysWMinfo info;
@@ -117,15 +106,11 @@ protected:
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     }
 
-    static testing_x::Xvfb* s_server;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
     testing_support::CountingBackend* m_counted = nullptr;
 };
-testing_x::Xvfb* FramebufferTest::s_server = nullptr;
-
 TEST_P(FramebufferTest, DrawsIntoTheNativeWindowBeforeAndAfterAResize) {
     HWND hwnd = open_window();
-    user::Window& w = user::must(hwnd);
+    user::Window& w = user::known_window(hwnd);
     EXPECT_EQ(w.surface->attached(), zoom() == 1) << "zoom " << zoom();
     fill(hwnd, RECT{5, 6, 20, 30}, RGB(255, 0, 0));
     EXPECT_EQ(on_server(hwnd, 5, 6), 0xFF0000u);
@@ -180,7 +165,7 @@ TEST_P(FramebufferTest, DrawsIntoTheNativeWindowBeforeAndAfterAResize) {
 // whole: maximised by the program and restored, and resized by the program.
 TEST_P(FramebufferTest, EachResizeIsPresentedOnce) {
     HWND hwnd = open_window();
-    user::Window& w = user::must(hwnd);
+    user::Window& w = user::known_window(hwnd);
     settle();
     struct Step {
         const char* what;

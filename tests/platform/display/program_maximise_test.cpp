@@ -15,6 +15,7 @@
 #include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16.h"
+#include "platform/test_driver/user_hooks.h"
 
 namespace {
 

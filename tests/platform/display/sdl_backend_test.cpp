@@ -20,31 +20,19 @@ namespace {
 
 using display::Event;
 using display::EventType;
-using testing_x::ScopedEnv;
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public testing_x::XvfbSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() {
-        if (testing_x::xvfb_installed()) s_server = new testing_x::Xvfb;
-    }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        if (!s_server) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(s_server->running()) << s_server->error();
-        m_env.emplace_back(new ScopedEnv("DISPLAY", s_server->display()));
-        m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
-        m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", zoom()));
+        use_server(zoom());
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
         m_backend = display::make_sdl_backend(error);
         ASSERT_TRUE(m_backend) << error;
     }
     void TearDown() override {
         m_backend.reset();  // before the server goes: Xlib exits on a lost connection
-        m_env.clear();
+        drop_environment();
     }
 
     virtual std::string zoom() const { return "1"; }
@@ -87,12 +75,8 @@ protected:
         return (r << 16) | (g << 8) | b;
     }
 
-    static testing_x::Xvfb* s_server;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::unique_ptr<display::Backend> m_backend;
 };
-testing_x::Xvfb* SdlBackendTest::s_server = nullptr;
-
 class SdlZoomTest : public SdlBackendTest {
     std::string zoom() const override { return "2"; }
 };

@@ -28,29 +28,18 @@ SDL_SysWMinfo x11_of(display::NativeId id) {
     return info;
 }
 
-class SdlDesktop : public ::testing::Test {
+class SdlDesktop : public testing_x::XvfbSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() {
-        if (testing_x::xvfb_installed()) s_server = new testing_x::Xvfb;
-    }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        if (!s_server) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(s_server->running()) << s_server->error();
-        m_env.emplace_back(new ScopedEnv("DISPLAY", s_server->display()));
-        m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
-        m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::string("1")));
+        use_server(std::string("1"));
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
         m_backend = display::make_sdl_backend(error);
         ASSERT_TRUE(m_backend) << error;
     }
     void TearDown() override {
         m_backend.reset();
-        m_env.clear();
+        drop_environment();
     }
 
     display::NativeId open(const char* title, display::NativeId owner = 0, bool popup = false) {
@@ -91,12 +80,8 @@ protected:
         return 0;
     }
 
-    static testing_x::Xvfb* s_server;
-    std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::unique_ptr<display::Backend> m_backend;
 };
-testing_x::Xvfb* SdlDesktop::s_server = nullptr;
-
 bool any_focus_event(const std::vector<Event>& events) {
     for (const Event& e : events)
         if (e.type == EventType::focus_gained || e.type == EventType::focus_lost) return true;

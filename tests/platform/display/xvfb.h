@@ -2,10 +2,13 @@
 // display number it picks itself, stopped when the object goes away.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testing_x {
 
@@ -46,6 +49,38 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_old;
+};
+
+// A test suite on one Xvfb of its own, started before its first test and
+// stopped after its last. Each test calls use_server() first in SetUp (then
+// returns if IsSkipped() or HasFatalFailure()): it is skipped where Xvfb is
+// not installed, and has SDL on the server at `zoom` until use_server's
+// environment is dropped (drop_environment(), or the end of the test).
+template <typename Base = ::testing::Test>
+class XvfbSuite : public Base {
+public:
+    static void SetUpTestSuite() {
+        if (xvfb_installed()) server() = std::make_unique<Xvfb>();
+    }
+    static void TearDownTestSuite() { server().reset(); }
+
+protected:
+    static std::unique_ptr<Xvfb>& server() {
+        static std::unique_ptr<Xvfb> running;
+        return running;
+    }
+
+    void use_server(const std::string& zoom) {
+        if (!server()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(server()->running()) << server()->error();
+        m_env.emplace_back(new ScopedEnv("DISPLAY", server()->display()));
+        m_env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
+        m_env.emplace_back(new ScopedEnv("PELLIX_ZOOM", zoom));
+    }
+    void drop_environment() { m_env.clear(); }
+
+private:
+    std::vector<std::unique_ptr<ScopedEnv>> m_env;
 };
 
 }  // namespace testing_x

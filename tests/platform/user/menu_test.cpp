@@ -194,7 +194,7 @@ namespace {
 void desktop_resizes(HWND hwnd, int width, int height) {
     display::Event e;
     e.type = display::EventType::resized;
-    e.window = user::find(hwnd)->native;
+    e.window = user::find_window(hwnd)->native;
     e.width = width;
     e.height = height;
     display::headless_backend()->push_event(e);
@@ -251,7 +251,7 @@ namespace {
 // The popup window a menu loop has open, or 0.
 HWND open_popup() {
     for (HWND h : user::top_levels()) {
-        user::Window* w = user::find(h);
+        user::Window* w = user::find_window(h);
         if (w && w->cls && w->cls->name == "#32768") return h;
     }
     return 0;

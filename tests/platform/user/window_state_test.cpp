@@ -144,7 +144,7 @@ TEST_F(WindowState, OwnedWindowsGoAndComeWithTheirOwner) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     display::HeadlessBackend* screen = display::headless_backend();
     ASSERT_NE(screen, nullptr);
-    auto native_state = [&](HWND h) { return screen->show_state(user::find(h)->native); };
+    auto native_state = [&](HWND h) { return screen->show_state(user::find_window(h)->native); };
 
     test_driver::minimize(dialog);
     test_driver::drain();
@@ -159,9 +159,9 @@ TEST_F(WindowState, OwnedWindowsGoAndComeWithTheirOwner) {
 
     // Disabled while its dialog runs, the owner refuses the desktop's frame.
     EnableWindow(hwnd, FALSE);
-    EXPECT_FALSE(screen->enabled(user::find(hwnd)->native));
+    EXPECT_FALSE(screen->enabled(user::find_window(hwnd)->native));
     EnableWindow(hwnd, TRUE);
-    EXPECT_TRUE(screen->enabled(user::find(hwnd)->native));
+    EXPECT_TRUE(screen->enabled(user::find_window(hwnd)->native));
 }
 
 TEST_F(WindowState, WaitingWithNothingToComeFailsInsteadOfHanging) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "tests/support/controls_fixture.h"
 
 namespace {

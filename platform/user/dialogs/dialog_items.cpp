@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/dialog_state.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/win16/gdi.h"
 
 using namespace user;
@@ -12,7 +12,7 @@ using namespace user;
 LRESULT SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wparam, LPARAM lparam) {
     JOURNAL("SendDlgItemMessage", dialog, id, message, wparam, static_cast<long>(lparam));
     HWND control = GetDlgItem(dialog, id);
-    return control ? send(control, message, wparam, lparam) : 0;
+    return control ? send_message(control, message, wparam, lparam) : 0;
 }
 
 void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text) {
@@ -71,17 +71,17 @@ void CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check) {
     JOURNAL("CheckRadioButton", dialog, first, last, check);
     for (int id = first; id <= last; ++id)
         if (HWND control = GetDlgItem(dialog, static_cast<int16_t>(id)))
-            send(control, BM_SETCHECK, id == check ? 1 : 0, 0);
+            send_message(control, BM_SETCHECK, id == check ? 1 : 0, 0);
 }
 
 void CheckDlgButton(HWND dialog, int16_t id, UINT check) {
-    if (HWND control = GetDlgItem(dialog, id)) send(control, BM_SETCHECK, check, 0);
+    if (HWND control = GetDlgItem(dialog, id)) send_message(control, BM_SETCHECK, check, 0);
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int16_t id) {
     JOURNAL("IsDlgButtonChecked", dialog, id);
     HWND control = GetDlgItem(dialog, id);
-    return control ? static_cast<UINT>(send(control, BM_GETCHECK, 0, 0)) : 0;
+    return control ? static_cast<UINT>(send_message(control, BM_GETCHECK, 0, 0)) : 0;
 }
 
 LONG GetDialogBaseUnits() { return base_units_of_font(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))); }

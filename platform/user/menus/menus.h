@@ -1,13 +1,32 @@
-// Drawing the menu bar and its popups, for the menu loop: it decides which
-// item is lit and where a popup goes; these draw and measure.
+// The menus room: the menu objects that the menu calls, the menu bar, menu
+// tracking and the accelerators share, and the drawing of the bar and its
+// popups for the menu loop (it decides which item is lit and where a popup
+// goes; these draw and measure).
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "platform/user/menu.h"
 #include "platform/user/window_manager.h"
+#include "platform/win16/user.h"
 
 namespace user {
+
+struct MenuItem {
+    UINT flags = 0;  // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HELP
+    UINT id = 0;
+    HMENU popup = 0;
+    std::string text;
+};
+
+struct Menu {
+    std::vector<MenuItem> items;
+};
+
+Menu* find_menu(HMENU menu);
+// The underlined letter of an item text ("E&xit" -> 'x'), lower case, or 0.
+char mnemonic_of(const std::string& text);
+int menu_count();
 
 // The bar with item `hot` lit (-1 for none).
 void draw_menu_bar_lit(Window& top, int hot);
@@ -23,5 +42,6 @@ struct PopupLayout {
 // font of `top`'s menu bar.
 PopupLayout layout_popup(Window& top, const Menu& m);
 void draw_popup_menu(HWND popup, HMENU menu, const std::vector<RECT>& rects, int hot);
+
 
 }  // namespace user

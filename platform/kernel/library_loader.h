@@ -1,9 +1,13 @@
 // Loads a system library by its fixed soname from the system's library
-// path, for the libraries that only printing needs, so that starting the
-// program does not map them: libcups for the CUPS queues, cairo for PDF.
+// path when a feature first needs it, so that starting the program does not
+// map it: libcups for the CUPS queues, cairo for PDF, and any other library
+// only one feature uses. Its functions are bound by name into a table of
+// function pointers.
 #pragma once
 
-namespace printers {
+#include <memory>
+
+namespace kernel {
 
 class LibraryLoader {
 public:
@@ -31,4 +35,16 @@ private:
     bool m_kept = false;
 };
 
-}  // namespace printers
+// The table of `soname`'s functions that `bind(loader, table)` fills in, or
+// null when the library or one of them is missing (said on stderr as keep
+// says it). The caller keeps the table for the run, e.g. in a static.
+template <typename Table, typename Bind>
+std::unique_ptr<Table> load_library(const char* soname, const char* what, const char* package, Bind bind) {
+    LibraryLoader library(soname);
+    auto table = std::make_unique<Table>();
+    bind(library, *table);
+    if (!library.keep(what, package)) return nullptr;
+    return table;
+}
+
+}  // namespace kernel

@@ -1,13 +1,13 @@
 // dlopen with RTLD_LOCAL, so that the library's names do not leak into
 // the program's, and one line on stderr when it cannot be used.
-#include "platform/printers/library_loader.h"
+#include "platform/kernel/library_loader.h"
 
 #include <dlfcn.h>
 #include <errno.h>
 
 #include <cstdio>
 
-namespace printers {
+namespace kernel {
 namespace {
 
 const char* program_name() {
@@ -45,4 +45,4 @@ bool LibraryLoader::keep(const char* what, const char* package) {
     return true;
 }
 
-}  // namespace printers
+}  // namespace kernel

@@ -1,7 +1,7 @@
 // The message box pictures, drawn pixel by pixel: each shape is a test of
 // whether a pixel's centre lies inside it, outlined in black where an inside
 // pixel touches an outside one (diagonals too); symbols are small pixel maps.
-#include "platform/user/message_box_icons.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/win16/gdi.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_state.h"
-#include "platform/user/menu.h"
+#include "platform/user/dialogs/dialogs.h"
+#include "platform/user/menus/menus.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
@@ -31,17 +31,17 @@ bool is_radio(const Window& w) {
 // The direct child of the dialog that holds `hwnd` (a control or a window
 // inside one).
 HWND control_of(HWND dialog, HWND hwnd) {
-    Window* w = find(hwnd);
-    while (w && !is_top_level(*w) && w->parent != dialog) w = find(w->parent);
+    Window* w = find_window(hwnd);
+    while (w && !is_top_level(*w) && w->parent != dialog) w = find_window(w->parent);
     return w && !is_top_level(*w) ? w->hwnd : 0;
 }
 
 HWND checked_in_group(HWND dialog, HWND control) {
     HWND start = control;
     for (HWND h = control;;) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (!w) break;
-        if (is_radio(*w) && send(h, BM_GETCHECK, 0, 0)) return h;
+        if (is_radio(*w) && send_message(h, BM_GETCHECK, 0, 0)) return h;
         h = GetNextDlgGroupItem(dialog, h, FALSE);
         if (!h || h == start) break;
     }
@@ -49,33 +49,33 @@ HWND checked_in_group(HWND dialog, HWND control) {
 }
 
 void press(HWND dialog, HWND control) {
-    Window* w = find(control);
+    Window* w = find_window(control);
     if (!w) return;
     if (!usable(*w)) {
         MessageBeep(0);
         return;
     }
-    send(control, BM_CLICK, 0, 0);
+    send_message(control, BM_CLICK, 0, 0);
 }
 
 void press_id(HWND dialog, WORD id) {
     HWND control = GetDlgItem(dialog, static_cast<int16_t>(id));
     if (!control) {
-        send(dialog, WM_COMMAND, id, MAKELONG(0, BN_CLICKED));
+        send_message(dialog, WM_COMMAND, id, MAKELONG(0, BN_CLICKED));
         return;
     }
-    Window* w = find(control);
+    Window* w = find_window(control);
     if (!w || !usable(*w)) {
         MessageBeep(0);
         return;
     }
-    send(dialog, WM_COMMAND, id, MAKELONG(control, BN_CLICKED));
+    send_message(dialog, WM_COMMAND, id, MAKELONG(control, BN_CLICKED));
 }
 
 // The control whose text underlines `c`, searched from the one after the
 // focus and wrapping around, as Windows does.
 bool mnemonic(HWND dialog, char c) {
-    Window* d = find(dialog);
+    Window* d = find_window(dialog);
     if (!d || d->children.empty()) return false;
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     HWND focus = control_of(dialog, GetFocus());
@@ -84,7 +84,7 @@ bool mnemonic(HWND dialog, char c) {
         if (d->children[i] == focus) start = i + 1;
     for (size_t k = 0; k < n; ++k) {
         HWND h = d->children[(start + k) % n];
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (!w || !(w->style & WS_VISIBLE)) continue;
         bool is_static = is_class(*w, "static");
         if (is_static && (w->style & SS_NOPREFIX)) continue;
@@ -98,13 +98,13 @@ bool mnemonic(HWND dialog, char c) {
         }
         if (!usable(*w)) return true;
         if (is_push_button(*w)) {
-            send(h, BM_CLICK, 0, 0);
+            send_message(h, BM_CLICK, 0, 0);
         } else {
             // The button named takes the focus, not the checked one of its
             // group as Tab would choose.
             SetFocus(h);
             sync_default_button(dialog);
-            send(h, BM_CLICK, 0, 0);
+            send_message(h, BM_CLICK, 0, 0);
         }
         return true;
     }
@@ -114,16 +114,16 @@ bool mnemonic(HWND dialog, char c) {
 }  // namespace
 
 UINT dialog_code(HWND control, const MSG* msg) {
-    if (!find(control)) return 0;
-    return static_cast<UINT>(send(control, WM_GETDLGCODE, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(msg))));
+    if (!find_window(control)) return 0;
+    return static_cast<UINT>(send_message(control, WM_GETDLGCODE, 0, static_cast<LPARAM>(reinterpret_cast<intptr_t>(msg))));
 }
 
 void focus_control(HWND dialog, HWND control) {
-    Window* w = find(control);
+    Window* w = find_window(control);
     if (!w) return;
     if (is_radio(*w)) control = checked_in_group(dialog, control);
     SetFocus(control);
-    if (dialog_code(control, nullptr) & DLGC_HASSETSEL) send(control, EM_SETSEL, 0, MAKELONG(0, -1));
+    if (dialog_code(control, nullptr) & DLGC_HASSETSEL) send_message(control, EM_SETSEL, 0, MAKELONG(0, -1));
     sync_default_button(dialog);
 }
 
@@ -133,14 +133,14 @@ void sync_default_button(HWND dialog) {
     HWND focus = GetFocus();
     if (focus == s->seen_focus) return;
     s->seen_focus = focus;
-    Window* f = find(focus);
+    Window* f = find_window(focus);
     HWND want = (f && f->parent == dialog && is_push_button(*f)) ? focus : GetDlgItem(dialog, s->default_id);
-    Window* d = find(dialog);
+    Window* d = find_window(dialog);
     for (HWND h : d->children) {
-        Window* w = find(h);
+        Window* w = find_window(h);
         if (!w || !is_push_button(*w)) continue;
         int kind = h == want ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        if (button_kind(*w) != kind) send(h, BM_SETSTYLE, static_cast<WPARAM>(kind), MAKELONG(TRUE, 0));
+        if (button_kind(*w) != kind) send_message(h, BM_SETSTYLE, static_cast<WPARAM>(kind), MAKELONG(TRUE, 0));
     }
 }
 
@@ -149,7 +149,7 @@ void sync_default_button(HWND dialog) {
 using namespace user;
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    Window* d = find(dialog);
+    Window* d = find_window(dialog);
     if (!d || d->children.empty()) return 0;
     auto& kids = d->children;
     int n = static_cast<int>(kids.size());
@@ -158,14 +158,14 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
         if (kids[i] == control) at = i;
     for (int k = 1; k <= n; ++k) {
         int i = at < 0 ? (previous ? n - k : k - 1) : ((at + (previous ? -k : k)) % n + n) % n;
-        Window* w = find(kids[i]);
+        Window* w = find_window(kids[i]);
         if (w && usable(*w) && (w->style & WS_TABSTOP)) return kids[i];
     }
     return control;
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    Window* d = find(dialog);
+    Window* d = find_window(dialog);
     if (!d) return 0;
     auto& kids = d->children;
     int n = static_cast<int>(kids.size());
@@ -176,20 +176,20 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     // The group runs from the nearest WS_GROUP control at or before this one
     // to the control before the next WS_GROUP.
     int first = at;
-    while (first > 0 && !(must(kids[first]).style & WS_GROUP)) --first;
+    while (first > 0 && !(known_window(kids[first]).style & WS_GROUP)) --first;
     int last = at;
-    while (last + 1 < n && !(must(kids[last + 1]).style & WS_GROUP)) ++last;
+    while (last + 1 < n && !(known_window(kids[last + 1]).style & WS_GROUP)) ++last;
     int size = last - first + 1;
     for (int k = 1; k <= size; ++k) {
         int i = first + (((at - first) + (previous ? -k : k)) % size + size) % size;
-        Window* w = find(kids[i]);
+        Window* w = find_window(kids[i]);
         if (w && usable(*w)) return kids[i];
     }
     return control;
 }
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
-    if (!msg || !find(dialog)) return FALSE;
+    if (!msg || !find_window(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     HWND focus = GetFocus();
     HWND control = control_of(dialog, focus);
@@ -198,7 +198,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     auto dispatch = [&] {
         TranslateMessage(msg);
         DispatchMessage(msg);
-        if (find(dialog)) sync_default_button(dialog);
+        if (find_window(dialog)) sync_default_button(dialog);
         return TRUE;
     };
 
@@ -223,15 +223,15 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
                     next = GetNextDlgGroupItem(dialog, next, back);
                 if (next && next != control) {
                     SetFocus(next);
-                    Window* w = find(next);
-                    if (w && button_kind(*w) == BS_AUTORADIOBUTTON) send(next, BM_CLICK, 0, 0);
-                    if (dialog_code(next, nullptr) & DLGC_HASSETSEL) send(next, EM_SETSEL, 0, MAKELONG(0, -1));
+                    Window* w = find_window(next);
+                    if (w && button_kind(*w) == BS_AUTORADIOBUTTON) send_message(next, BM_CLICK, 0, 0);
+                    if (dialog_code(next, nullptr) & DLGC_HASSETSEL) send_message(next, EM_SETSEL, 0, MAKELONG(0, -1));
                     sync_default_button(dialog);
                 }
                 return TRUE;
             }
             case VK_RETURN: {
-                Window* c = find(control);
+                Window* c = find_window(control);
                 if (c && is_push_button(*c)) press(dialog, control);
                 else if (DialogState* s = dialog_state(dialog)) press_id(dialog, s->default_id);
                 return TRUE;
@@ -239,7 +239,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             case VK_ESCAPE: {
                 HWND cancel = GetDlgItem(dialog, IDCANCEL);
                 if (cancel && !IsWindowEnabled(cancel)) return TRUE;
-                send(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+                send_message(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
                 return TRUE;
             }
         }

@@ -1,4 +1,7 @@
-// What the dialog manager keeps per dialog window.
+// The dialogs room: what the dialog manager keeps per dialog window, the
+// dialog keyboard's focus moves, and the four pictures a message box shows
+// beside its text (MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION,
+// MB_ICONASTERISK), 32 x 32 pixels.
 #pragma once
 
 #include "platform/user/window_manager.h"
@@ -25,5 +28,12 @@ void focus_control(HWND dialog, HWND control);
 // Makes the push button with the focus the default one, or gives the
 // default back to the dialog's default id when the focus is elsewhere.
 void sync_default_button(HWND dialog);
+
+constexpr int message_box_icon_size = 32;
+
+// Draws the picture for the MB_ICONMASK bits of `style` with its top left
+// corner at (x, y); draws nothing for a style without an icon.
+void draw_message_box_icon(HDC hdc, int x, int y, UINT style);
+
 
 }  // namespace user

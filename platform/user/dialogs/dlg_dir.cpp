@@ -23,17 +23,17 @@ using dos::DosView;
 // The journal shows the program's calls: what these two do inside goes
 // through USER's own functions, not through the entry points.
 HWND control(HWND dialog, int16_t id) {
-    user::Window* w = user::find(dialog);
+    user::Window* w = user::find_window(dialog);
     if (!w) return 0;
     for (HWND c : w->children) {
-        user::Window* k = user::find(c);
+        user::Window* k = user::find_window(c);
         if (k && static_cast<int16_t>(k->id) == id) return c;
     }
     return 0;
 }
 
-LRESULT send(HWND hwnd, UINT message, WPARAM wparam, const void* pointer) {
-    return user::send(hwnd, message, wparam, reinterpret_cast<LPARAM>(pointer));
+LRESULT send_pointer(HWND hwnd, UINT message, WPARAM wparam, const void* pointer) {
+    return user::send_message(hwnd, message, wparam, reinterpret_cast<LPARAM>(pointer));
 }
 
 std::string to_oem(const char* ansi) {
@@ -94,12 +94,12 @@ void sort_like_list_box(std::vector<std::string>& entries, size_t keep = SIZE_MA
 }
 
 void fill_list(HWND list, const std::vector<std::string>& entries) {
-    send(list, WM_SETREDRAW, FALSE, nullptr);
-    send(list, LB_RESETCONTENT, 0, nullptr);
+    send_pointer(list, WM_SETREDRAW, FALSE, nullptr);
+    send_pointer(list, LB_RESETCONTENT, 0, nullptr);
     // A full list box keeps the entries it took: the first ones in its order.
     for (const std::string& entry : entries)
-        if (send(list, LB_ADDSTRING, 0, entry.c_str()) == LB_ERRSPACE) break;
-    send(list, WM_SETREDRAW, TRUE, nullptr);
+        if (send_pointer(list, LB_ADDSTRING, 0, entry.c_str()) == LB_ERRSPACE) break;
+    send_pointer(list, WM_SETREDRAW, TRUE, nullptr);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ int DlgDirList(HWND dialog, LPSTR spec, int16_t list_id, int16_t static_id, UINT
         }
     }
     if (HWND shown = static_id ? control(dialog, static_id) : 0)
-        send(shown, WM_SETTEXT, 0, dos::lower_ascii(to_ansi(dir.text())).c_str());
+        send_pointer(shown, WM_SETTEXT, 0, dos::lower_ascii(to_ansi(dir.text())).c_str());
 
     if (spec) {
         size_t length = std::strlen(spec);
@@ -197,12 +197,12 @@ BOOL select_into(HWND dialog, LPSTR buffer, int capacity, int16_t list_id) {
     if (!buffer || capacity <= 0) return FALSE;
     HWND list = control(dialog, list_id);
     if (!list) return FALSE;
-    LRESULT index = send(list, LB_GETCURSEL, 0, nullptr);
+    LRESULT index = send_pointer(list, LB_GETCURSEL, 0, nullptr);
     if (index < 0) return FALSE;
-    LRESULT length = send(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), nullptr);
+    LRESULT length = send_pointer(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), nullptr);
     if (length < 0) return FALSE;
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    send(list, LB_GETTEXT, static_cast<WPARAM>(index), &text[0]);
+    send_pointer(list, LB_GETTEXT, static_cast<WPARAM>(index), &text[0]);
     text.resize(std::strlen(text.c_str()));
 
     BOOL directory = FALSE;

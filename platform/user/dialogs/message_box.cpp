@@ -10,8 +10,8 @@
 
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/message_box_icons.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/window_manager.h"
 
 namespace user {

@@ -5,7 +5,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/resources.h"
-#include "platform/user/menu.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -108,18 +108,18 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 HMENU GetMenu(HWND hwnd) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     return w && is_top_level(*w) ? w->menu : 0;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
-    Window* w = find(hwnd);
+    Window* w = find_window(hwnd);
     if (!w || !is_top_level(*w)) return FALSE;
     int old_w = client_width(*w), old_h = client_height(*w);
     w->menu = menu;
     if (client_width(*w) != old_w || client_height(*w) != old_h) {
-        send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
-        if (find(hwnd)) expose(*w);
+        send_message(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
+        if (find_window(hwnd)) expose(*w);
     } else {
         DrawMenuBar(hwnd);
     }

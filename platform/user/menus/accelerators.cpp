@@ -36,7 +36,7 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
 
 int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
     Table* t = tables().get(accel);
-    if (!t || !msg || !find(hwnd)) return 0;
+    if (!t || !msg || !find_window(hwnd)) return 0;
     bool is_char = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
     bool is_key = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
     if (!is_char && !is_key) return 0;
@@ -53,7 +53,7 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
         }
         // A disabled or minimised window takes no accelerator commands.
         if (!IsWindowEnabled(hwnd)) return 0;
-        send(hwnd, WM_COMMAND, a.command, MAKELONG(0, 1));
+        send_message(hwnd, WM_COMMAND, a.command, MAKELONG(0, 1));
         return 1;
     }
     return 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi/display_dc.h"
-#include "platform/user/menu_bar.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 
 namespace user {
@@ -223,7 +223,7 @@ PopupLayout layout_popup(Window& top, const Menu& m) {
 }
 
 void draw_popup_menu(HWND popup, HMENU menu, const std::vector<RECT>& rects, int hot) {
-    Window* w = find(popup);
+    Window* w = find_window(popup);
     Menu* m = find_menu(menu);
     if (!w || !m || !w->surface) return;
     HDC hdc = surface_dc(*w);
@@ -275,6 +275,6 @@ void register_popup_menu_class() { register_system_class("#32768", popup_menu_pr
 }  // namespace user
 
 void DrawMenuBar(HWND hwnd) {
-    user::Window* w = user::find(hwnd);
+    user::Window* w = user::find_window(hwnd);
     if (w && user::is_top_level(*w) && w->menu) user::draw_menu_bar(*w);
 }

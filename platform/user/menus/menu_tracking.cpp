@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/user/menu_bar.h"
+#include "platform/user/menus/menus.h"
 
 namespace user {
 namespace {
@@ -43,7 +43,7 @@ void open_popup(Tracker& t, bool select_first) {
     const MenuItem& item = bar->items[t.bar_hot];
     Menu* m = find_menu(item.popup);
     if (!m) return;
-    send(t.top->hwnd, WM_INITMENUPOPUP, item.popup, MAKELONG(t.bar_hot, 0));
+    send_message(t.top->hwnd, WM_INITMENUPOPUP, item.popup, MAKELONG(t.bar_hot, 0));
     PopupLayout layout = layout_popup(*t.top, *m);
     std::vector<RECT> bar_rects = menu_bar_item_rects(*t.top);
     if (t.bar_hot >= static_cast<int>(bar_rects.size())) return;
@@ -66,7 +66,7 @@ void open_popup(Tracker& t, bool select_first) {
     t.popup.hwnd = CreateWindow("#32768", "", WS_POPUP, static_cast<int16_t>(x), static_cast<int16_t>(y),
                                 static_cast<int16_t>(layout.width), static_cast<int16_t>(layout.height), t.top->hwnd,
                                 0, 0, nullptr);
-    if (Window* pw = find(t.popup.hwnd)) {
+    if (Window* pw = find_window(t.popup.hwnd)) {
         pw->style |= WS_VISIBLE;
         if (pw->native) display::backend().show(pw->native, display::ShowState::normal);
     }
@@ -176,7 +176,7 @@ enum class MouseAction { move, down, up };
 void mouse(Tracker& t, const MSG& msg, MouseAction action) {
     POINT screen{static_cast<int16_t>(LOWORD(msg.lParam)), static_cast<int16_t>(HIWORD(msg.lParam))};
     ClientToScreen(msg.hwnd, &screen);
-    if (Window* pw = find(t.popup.hwnd); pw && pw->surface) {
+    if (Window* pw = find_window(t.popup.hwnd); pw && pw->surface) {
         POINT o = client_origin_on_screen(*pw);
         POINT p{static_cast<int16_t>(screen.x - o.x), static_cast<int16_t>(screen.y - o.y)};
         if (p.x >= 0 && p.y >= 0 && p.x < pw->surface->width() && p.y < pw->surface->height()) {
@@ -268,7 +268,7 @@ void paint_waiting_windows() {
     while (Window* w = next_window_to_paint()) {
         if (std::find(asked.begin(), asked.end(), w->hwnd) != asked.end()) break;
         asked.push_back(w->hwnd);
-        send(w->hwnd, WM_PAINT, 0, 0);
+        send_message(w->hwnd, WM_PAINT, 0, 0);
     }
 }
 
@@ -295,9 +295,9 @@ private:
 void run_loop(Tracker& t, HWND top_hwnd) {
     MenuMode mode(top_hwnd);
     while (!t.done) {
-        if (!find(top_hwnd)) return;
+        if (!find_window(top_hwnd)) return;
         paint_waiting_windows();
-        if (!find(top_hwnd)) return;
+        if (!find_window(top_hwnd)) return;
         draw_menu_bar_lit(*t.top, t.bar_hot);
         draw_popup_menu(t.popup.hwnd, t.popup.menu, t.popup.rects, t.popup.hot);
         present_all();
@@ -309,7 +309,7 @@ void run_loop(Tracker& t, HWND top_hwnd) {
 }  // namespace
 
 void cancel_menu_loop() {
-    if (g_tracking) post(g_tracking, WM_CANCELMODE, 0, 0);
+    if (g_tracking) post_message(g_tracking, WM_CANCELMODE, 0, 0);
 }
 
 void track_menu(Window& top, int item, bool open, char mnemonic) {
@@ -317,8 +317,8 @@ void track_menu(Window& top, int item, bool open, char mnemonic) {
     t.top = &top;
     HWND top_hwnd = top.hwnd;
     t.bar_hot = item;
-    send(top_hwnd, WM_INITMENU, top.menu, 0);
-    if (!find(top_hwnd)) return;
+    send_message(top_hwnd, WM_INITMENU, top.menu, 0);
+    if (!find_window(top_hwnd)) return;
     if (mnemonic) {
         // Typed in another alphabet, it may still be the key's Latin letter.
         char latin = syschar_key_letter();
@@ -334,11 +334,11 @@ void track_menu(Window& top, int item, bool open, char mnemonic) {
             open_popup(t, false);
     }
     run_loop(t, top_hwnd);
-    if (!find(top_hwnd)) return;
+    if (!find_window(top_hwnd)) return;
     close_popup(t);
     draw_menu_bar_lit(top, -1);
-    send(top_hwnd, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
-    if (t.chosen) post(top_hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);
+    send_message(top_hwnd, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
+    if (t.chosen) post_message(top_hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);
 }
 
 }  // namespace user

@@ -5,14 +5,14 @@
 
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/dialog_state.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
 
 DialogState* dialog_state(HWND dialog) {
-    Window* w = find(dialog);
+    Window* w = find_window(dialog);
     return w ? dynamic_cast<DialogState*>(w->state.get()) : nullptr;
 }
 
@@ -44,7 +44,7 @@ HBRUSH control_colors(HWND control, HDC hdc, WORD kind) {
     SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
     HBRUSH brush = 0;
-    if (parent) brush = static_cast<HBRUSH>(send(parent, WM_CTLCOLOR, hdc, MAKELONG(control, kind)));
+    if (parent) brush = static_cast<HBRUSH>(send_message(parent, WM_CTLCOLOR, hdc, MAKELONG(control, kind)));
     return brush ? brush : GetSysColorBrush(COLOR_WINDOW);
 }
 
@@ -54,10 +54,10 @@ int16_t du_x(int v, LONG base) { return static_cast<int16_t>(v * LOWORD(base) / 
 int16_t du_y(int v, LONG base) { return static_cast<int16_t>(v * HIWORD(base) / 8); }
 
 HWND first_tab_stop(HWND dialog) {
-    Window* d = find(dialog);
+    Window* d = find_window(dialog);
     if (!d) return 0;
     for (HWND c : d->children) {
-        Window* k = find(c);
+        Window* k = find_window(c);
         if (k && (k->style & WS_TABSTOP) && (k->style & WS_VISIBLE) && !(k->style & WS_DISABLED)) return c;
     }
     return 0;
@@ -84,7 +84,7 @@ HWND create_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owner,
     LONG base = base_units_of_font(font);
 
     // The template's position is relative to the owner's client area.
-    Window* o = find(owner);
+    Window* o = find_window(owner);
     Window* owner_top = o ? top_level_of(*o) : nullptr;
     POINT origin{0, 0};
     if (owner_top && !(tpl.style & DS_ABSALIGN)) origin = client_origin_on_screen(*owner_top);
@@ -107,7 +107,7 @@ HWND create_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owner,
         if (owns_font) DeleteObject(font);
         return 0;
     }
-    Window& d = must(dialog);
+    Window& d = known_window(dialog);
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->font = font;
@@ -121,18 +121,18 @@ HWND create_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owner,
                                       du_y(item.y, base), du_x(item.cx, base), du_y(item.cy, base), dialog,
                                       static_cast<HMENU>(item.id), instance, nullptr);
         if (!control) continue;
-        send(control, WM_SETFONT, font, FALSE);
-        Window* k = find(control);
+        send_message(control, WM_SETFONT, font, FALSE);
+        Window* k = find_window(control);
         if (k && k->cls && lstrcmpi(k->cls->name.c_str(), "button") == 0 && (k->style & 0x0F) == BS_DEFPUSHBUTTON)
             dialog_state(dialog)->default_id = static_cast<WORD>(item.id);
     }
-    if (!find(dialog)) return 0;
+    if (!find_window(dialog)) return 0;
 
     HWND first = first_tab_stop(dialog);
-    LRESULT set_focus = send(dialog, WM_INITDIALOG, first, param);
-    if (!find(dialog)) return 0;
+    LRESULT set_focus = send_message(dialog, WM_INITDIALOG, first, param);
+    if (!find_window(dialog)) return 0;
     if (tpl.style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
-    if (!find(dialog)) return 0;
+    if (!find_window(dialog)) return 0;
     if (set_focus && first_tab_stop(dialog)) focus_control(dialog, first_tab_stop(dialog));
     else if (!GetFocus() || !IsChild(dialog, GetFocus())) SetActiveWindow(dialog);
     if (DialogState* s = dialog_state(dialog)) {
@@ -143,7 +143,7 @@ HWND create_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owner,
 }
 
 int run_modal_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param) {
-    Window* o = find(owner);
+    Window* o = find_window(owner);
     Window* owner_top = o ? top_level_of(*o) : nullptr;
     HWND owner_hwnd = owner_top ? owner_top->hwnd : 0;
     bool disable = owner_hwnd && IsWindowEnabled(owner_hwnd);
@@ -180,9 +180,9 @@ int run_modal_dialog(const resources::Dialog& tpl, HINSTANCE instance, HWND owne
             DispatchMessage(&msg);
         }
     }
-    if (disable && find(owner_hwnd)) EnableWindow(owner_hwnd, TRUE);
-    if (find(dialog)) {
-        if (find(owner_hwnd)) SetActiveWindow(owner_hwnd);
+    if (disable && find_window(owner_hwnd)) EnableWindow(owner_hwnd, TRUE);
+    if (find_window(dialog)) {
+        if (find_window(owner_hwnd)) SetActiveWindow(owner_hwnd);
         DestroyWindow(dialog);
     }
     return result;
@@ -241,7 +241,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     DialogState* s = dialog_state(hwnd);
     if (s && s->proc) {
         BOOL handled = s->proc(hwnd, message, wparam, lparam);
-        if (!find(hwnd)) return 0;
+        if (!find_window(hwnd)) return 0;
         s = dialog_state(hwnd);
         if (handled) {
             switch (message) {
@@ -251,7 +251,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                     return handled;
             }
             // Handled messages answer with DWL_MSGRESULT.
-            return must(hwnd).msg_result;
+            return known_window(hwnd).msg_result;
         }
     }
     switch (message) {
@@ -262,12 +262,12 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 MessageBeep(0);
                 return 0;
             }
-            send(hwnd, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+            send_message(hwnd, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
             return 0;
         }
         case WM_ERASEBKGND: {
             HDC hdc = static_cast<HDC>(wparam);
-            HBRUSH brush = static_cast<HBRUSH>(send(hwnd, WM_CTLCOLOR, hdc, MAKELONG(hwnd, CTLCOLOR_DLG)));
+            HBRUSH brush = static_cast<HBRUSH>(send_message(hwnd, WM_CTLCOLOR, hdc, MAKELONG(hwnd, CTLCOLOR_DLG)));
             if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
             RECT r;
             GetClientRect(hwnd, &r);
@@ -280,14 +280,14 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 HWND f = GetFocus();
                 if (f && IsChild(hwnd, f)) s->saved_focus = f;
             } else {
-                HWND f = find(s->saved_focus) && IsChild(hwnd, s->saved_focus) ? s->saved_focus : 0;
+                HWND f = find_window(s->saved_focus) && IsChild(hwnd, s->saved_focus) ? s->saved_focus : 0;
                 if (!f) f = GetNextDlgTabItem(hwnd, 0, FALSE);
                 if (f) SetFocus(f);
                 else SetFocus(hwnd);
             }
             return 0;
         case WM_SETFOCUS:
-            if (s && find(s->saved_focus) && IsChild(hwnd, s->saved_focus)) SetFocus(s->saved_focus);
+            if (s && find_window(s->saved_focus) && IsChild(hwnd, s->saved_focus)) SetFocus(s->saved_focus);
             return 0;
         case WM_NEXTDLGCTL: {
             HWND next = LOWORD(lparam) ? static_cast<HWND>(wparam) : GetNextDlgTabItem(hwnd, GetFocus(), wparam != 0);
