@@ -35,6 +35,7 @@ struct CaretState {
     Caret caret;
     POINT position{0, 0};  // client coordinates of the owner
     UINT blink_time = default_blink_time;
+    bool keyboard_elsewhere = false;  // another program has the desktop's keyboard
     long long test_clock = -1;
 };
 
@@ -70,7 +71,7 @@ void invert(HWND top_hwnd, const RECT& r, bool grey) {
 
 void draw() {
     Caret& c = caret();
-    if (!c.exists || c.drawn || c.hide_count > 0) return;
+    if (!c.exists || c.drawn || c.hide_count > 0 || state().keyboard_elsewhere) return;
     Window* w = find_window(c.owner);
     if (!w || !is_really_visible(*w)) return;
     Window* top = top_level_of(*w);
@@ -117,7 +118,7 @@ void destroy() {
 int caret_ms_until_next_blink() {
     const Caret& c = caret();
     UINT blink = state().blink_time;
-    if (!c.exists || c.hide_count > 0 || blink == 0) return -1;
+    if (!c.exists || c.hide_count > 0 || blink == 0 || state().keyboard_elsewhere) return -1;
     Window* w = find_window(c.owner);
     if (!w || !is_really_visible(*w)) return -1;
     DWORD passed = now() - c.phase_start;
@@ -146,6 +147,15 @@ void caret_show_after_paint(HWND hwnd) {
 
 void caret_window_destroyed(HWND hwnd) {
     if (hwnd && belongs(hwnd)) destroy();
+}
+
+void caret_desktop_keyboard(bool ours) {
+    if (state().keyboard_elsewhere == !ours) return;
+    state().keyboard_elsewhere = !ours;
+    if (!ours) return undraw();
+    // Back, it shows at once for a whole blink time.
+    draw();
+    caret().phase_start = now();
 }
 
 void reset_caret() {

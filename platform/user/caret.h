@@ -19,6 +19,10 @@ void caret_hide_for_paint(HWND hwnd);
 void caret_show_after_paint(HWND hwnd);
 // A window going away takes its caret with it.
 void caret_window_destroyed(HWND hwnd);
+// The desktop gave the keyboard to another program (false) or back to one
+// of ours (true). Meanwhile the caret neither shows nor blinks, as a
+// Windows caret went with the focus, and the queue need not wake for it.
+void caret_desktop_keyboard(bool ours);
 
 // Tests: from `milliseconds` on the caret's clock stands still and moves
 // only when the test moves it; a negative value gives the real clock back.

@@ -6,6 +6,7 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16/kernel.h"
 
@@ -18,6 +19,7 @@ struct InputState {
     HWND capture = 0;
     std::map<int, bool> keys;
     uint16_t mouse_buttons = 0;
+    display::NativeId desktop_keyboard = 0;  // our native window the desktop last gave the keyboard
 };
 
 InputState& input() {
@@ -264,6 +266,8 @@ void handle_event(const display::Event& e) {
             break;
         }
         case T::focus_gained:
+            input().desktop_keyboard = e.window;
+            caret_desktop_keyboard(true);
             if (is_really_enabled(*top)) {
                 if (input().active != top->hwnd) SetActiveWindow(top->hwnd);
             } else {
@@ -272,6 +276,12 @@ void handle_event(const display::Event& e) {
             break;
         case T::focus_lost:
             input().keys.clear();
+            // Only the window that had the keyboard last gives it away: the
+            // loss of one that another of ours took it from comes late.
+            if (input().desktop_keyboard == e.window) {
+                input().desktop_keyboard = 0;
+                caret_desktop_keyboard(false);
+            }
             break;
         case T::exposed:
             if (top->surface) mark_dirty(*top, RECT{0, 0, static_cast<int16_t>(top->surface->width()),

@@ -1,13 +1,17 @@
 // The caret: made hidden, shown once it is shown as often as it was
 // hidden, drawn by inverting its rectangle, moved, blinking at the blink
 // time on the test's clock, kept out of the way while its window paints,
-// and one for the whole system.
+// one for the whole system, and still while the user types into another
+// program.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/display/headless_backend.h"
 #include "platform/test_driver.h"
+#include "platform/user/caret.h"
+#include "platform/user/window_manager.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -225,6 +229,44 @@ TEST_F(Caret, OneForTheSystem) {
     CreateCaret(other, 0, 2, 8);
     SetCaretPos(10, 10);
     EXPECT_EQ(black_pixels(other), 0) << "the caret went with its window; a new one starts hidden";
+}
+
+// The desktop gives the keyboard to another program: the caret neither
+// shows nor blinks there (the queue may sleep for good), as a Windows
+// caret went with the focus. It comes back when the keyboard does, also
+// through another window of the program. A window of the program losing
+// the keyboard after another one got it changes nothing.
+TEST_F(Caret, StillWhileAnotherProgramHasTheKeyboard) {
+    auto desktop_focus = [](HWND h, display::EventType type) {
+        display::Event e;
+        e.type = type;
+        e.window = user::find_window(h)->native;
+        display::headless_backend()->push_event(e);
+        test_driver::drain();
+    };
+    shown_caret();
+    ASSERT_EQ(black_pixels(), 16);
+    desktop_focus(hwnd, display::EventType::focus_gained);
+
+    desktop_focus(hwnd, display::EventType::focus_lost);
+    EXPECT_EQ(black_pixels(), 0) << "taken away when the program loses the keyboard";
+    EXPECT_EQ(user::caret_ms_until_next_blink(), -1) << "no wake-up for a caret nobody types at";
+    test_driver::advance_caret_clock(530);
+    look();
+    EXPECT_EQ(black_pixels(), 0) << "and it does not blink";
+
+    desktop_focus(other, display::EventType::focus_gained);
+    EXPECT_EQ(black_pixels(), 16) << "back with the keyboard, through another window too";
+    EXPECT_GT(user::caret_ms_until_next_blink(), 0);
+    desktop_focus(hwnd, display::EventType::focus_lost);
+    EXPECT_EQ(black_pixels(), 16) << "a window that no longer had the keyboard";
+
+    desktop_focus(other, display::EventType::focus_lost);
+    HideCaret(hwnd);
+    desktop_focus(hwnd, display::EventType::focus_gained);
+    EXPECT_EQ(black_pixels(), 0) << "a caret hidden by its window stays hidden";
+    ShowCaret(hwnd);
+    EXPECT_EQ(black_pixels(), 16);
 }
 
 }  // namespace
