@@ -354,8 +354,8 @@ def keyboard_steps():
     key("alt+r")
     wait_for_events([("window:activate", "dialog", "Run Test"),
                      ("object:state-changed:focused", "list", "Sides of die:", 1),
-                     ("object:active-descendant-changed", "list", "Sides of die:")],
-                    "Alt+R: the dialog, then its list with its selected item")
+                     ("object:active-descendant-changed", "list", "Sides of die:", 1)],
+                    "Alt+R: the dialog, then its list with its selected item (the second, 6)")
     dialog = wait_for_window("Run Test")
     same_rows(rows(dialog), RUN_TEST, "Run Test")
     relations = {r.getRelationType(): [r.getTarget(i).name for i in range(r.getNTargets())]
@@ -366,7 +366,10 @@ def keyboard_steps():
     expect_eq(group.get(pyatspi.RELATION_MEMBER_OF), ["One", "Two", "Three", "Four"], "Three's group")
 
     key("Down")
-    wait_for_events([("object:selection-changed", "list", "Sides of die:")], "Down: the list's selection moves")
+    wait_for_events([("object:state-changed:selected", "list item", "8", 1),
+                     ("object:selection-changed", "list", "Sides of die:"),
+                     ("object:active-descendant-changed", "list", "Sides of die:", 2)],
+                    "Down: the list's selection moves to 8")
     items = find(dialog, "list", "Sides of die:")
     expect_eq(items.querySelection().getSelectedChild(0).name, "8", "Down: 8 selected")
 
