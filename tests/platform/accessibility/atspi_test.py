@@ -11,6 +11,7 @@ the program saved. --print prints what it reads instead of checking it.
 Every wait is for a condition, with a deadline.
 """
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -511,7 +512,16 @@ MESSAGE_BOX = [
 ]
 
 
+def stop(signum, frame):
+    raise SystemExit("atspi_test: stopped by signal %d" % signum)
+
+
 def main():
+    # Stopped from outside, or stuck past any sane time, the program is
+    # still ended (in the finally below) before this script ends.
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(240)
     for kind in EVENT_TYPES:
         pyatspi.Registry.registerEventListener(on_event, kind)
     program = start()

@@ -78,4 +78,7 @@ wait_for 30 "the accessibility bus" sh -c 'xprop -root AT_SPI_BUS | grep -q unix
 
 export PELLIX_DISPLAY=sdl SDL_VIDEODRIVER=x11 PELLIX_ZOOM=1
 unset AT_SPI_BUS_ADDRESS
-"$python" "$script" "$vorle" "$work" "$@"
+# In the background, so that a TERM from outside runs the traps at once.
+"$python" "$script" "$vorle" "$work" "$@" &
+pids+=($!)
+wait $!
