@@ -404,7 +404,13 @@ def actions():
     three = find(dialog, "radio button", "Three")
     act = three.queryAction()
     expect_eq([act.getName(i) for i in range(act.nActions)], ["toggle"], "Three's actions")
+    take_events()
     act.doAction(0)
+    # Told on the bus as a person's click is, without any other request or
+    # input to wake the program.
+    wait_for_events([("object:state-changed:checked", "radio button", "Two", 0),
+                     ("object:state-changed:checked", "radio button", "Three", 1)],
+                    "Three's action: the group's check moves, and the program says so")
     wait_until(lambda: "checked" in states_of(three), "Three checked by its action")
     expect_eq("checked" in states_of(find(dialog, "radio button", "Two")), False, "Two no longer checked")
 

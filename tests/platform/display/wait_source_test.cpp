@@ -10,11 +10,15 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
 #include "platform/display/wait_source.h"
+#include "platform/testing.h"
+#include "platform/user/window_manager.h"
+#include "platform/win16.h"
 #include "xvfb.h"
 
 namespace {
@@ -82,6 +86,77 @@ TEST(WaitSource, AWaitThatTheSourceServedReturnsToTheProgram)
     EXPECT_FALSE(got) << "no event came from the X server";
     EXPECT_LT(waited.count(), deadline_ms / 2) << "the wait went on after the source had run";
     backend.reset();  // before the server goes
+}
+
+// The bridge's way with an action: the request is read in one dispatch
+// and the action runs in the next (an idle callback, after the reply), and
+// that next one may be the look without waiting that GetMessage makes.
+class DeferredActionSource : public PipeSource {
+public:
+    explicit DeferredActionSource(HWND target) : m_target(target) {}
+    int prepare(std::vector<pollfd>& fds) override
+    {
+        PipeSource::prepare(fds);
+        return m_pending ? 0 : 3000;  // the 3 s only end a wait that would never end
+    }
+    void dispatch(const std::vector<pollfd>& fds) override
+    {
+        if (m_pending) {
+            m_pending = false;
+            PostMessage(m_target, WM_USER + 7, 0, 0);
+        }
+        int before = served;
+        PipeSource::dispatch(fds);
+        if (served != before) m_pending = true;
+    }
+
+private:
+    HWND m_target;
+    bool m_pending = false;
+};
+
+TEST(WaitSource, InputThatTheSourcePostsIsTakenBeforeTheNextWait)
+{
+    if (!testing_x::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed";
+    testing_x::Xvfb server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ScopedEnv display("DISPLAY", server.display());
+    ScopedEnv driver("SDL_VIDEODRIVER", std::string("x11"));
+    headless::reset();
+    std::string error;
+    auto backend = display::make_sdl_backend(error);
+    ASSERT_TRUE(backend) << error;
+    user::reset_all();
+    display::set_backend(std::move(backend));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = 1;
+    wc.lpszClassName = "wait_source_test";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("wait_source_test", "Waiting", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, 0, 0, 1, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+
+    DeferredActionSource source(hwnd);
+    display::set_wait_source(&source);
+    // The request comes while GetMessage waits, as a screen reader's does.
+    std::thread reader([&source] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        source.poke();
+    });
+    auto start = std::chrono::steady_clock::now();
+    bool taken = false;
+    while (!taken && GetMessage(&msg, 0, 0, 0)) {
+        taken = msg.message == WM_USER + 7;
+        DispatchMessage(&msg);
+    }
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    reader.join();
+    display::set_wait_source(nullptr);
+    EXPECT_TRUE(taken);
+    EXPECT_LT(waited.count(), 1500) << "the posted message waited for the next wait to end";
+    headless::reset();  // closes the SDL window before the server goes
 }
 
 }  // namespace
