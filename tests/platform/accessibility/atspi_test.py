@@ -303,8 +303,8 @@ FILE_SAVE_AS = [
 
 
 def controls_of(dialog):
-    """A file dialog's rows without its lists' items, and with the
-    directory (which is where the test runs) left out of the comparison."""
+    """A file dialog's rows without its lists' items: those are what is
+    on the disk, and are checked apart."""
     out = []
     for row in rows(dialog):
         if row[0].count("/") > 1:
@@ -373,6 +373,11 @@ def keyboard_steps():
                     "Down: the list's selection moves to 8")
     items = find(dialog, "list", "Sides of die:")
     expect_eq(items.querySelection().getSelectedChild(0).name, "8", "Down: 8 selected")
+
+    key("Tab")
+    wait_for_events([("object:state-changed:focused", "list", "Sides of die:", 0),
+                     ("object:state-changed:focused", "radio button", "Two", 1)],
+                    "Tab: from the list to the group's checked button")
 
     key("alt+t")
     wait_for_events([("object:state-changed:focused", "entry", "Times:", 1)], "Alt+T: the edit has the focus")
@@ -456,7 +461,11 @@ def histogram_against_file():
     wait_until(lambda: "active" in states_of(dialog), "Run Test active")
     key("alt+t")
     type_text("300")
+    take_events()
     key("Return")
+    wait_for_events([("window:activate", "frame", "Pellix example"),
+                     ("object:state-changed:focused", "frame", "Pellix example", 1)],
+                    "Enter: the test runs, the main window active again")
     wait_gone("Run Test")
     wait_until(lambda: " 300 rolls" in picture().description, "a second test of 300 rolls told in words")
     key("alt+f")
