@@ -112,9 +112,13 @@ public:
             }
             // On X11 the wait is ours (see sdl_x11.cpp); elsewhere SDL's.
             SDL_Window* any = m_windows.empty() ? nullptr : m_windows.begin()->second.sdl;
+            unsigned wakeups = source_wakeups();
             if (!x11::wait_for_server(any, left) && !SDL_WaitEventTimeout(nullptr, left)) {
                 if (timeout_ms < 0) return false;
             }
+            // The accessibility bridge answered a request: it may have
+            // posted a message (an action), which USER must see now.
+            if (source_wakeups() != wakeups) return false;
         }
     }
 

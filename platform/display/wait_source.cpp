@@ -7,7 +7,10 @@ namespace display {
 
 namespace {
 WaitSource* g_source = nullptr;
+unsigned g_wakeups = 0;
 }
+
+unsigned source_wakeups() { return g_wakeups; }
 
 void set_wait_source(WaitSource* source) { g_source = source; }
 
@@ -19,6 +22,9 @@ int poll_with_source(pollfd& own, int timeout_ms)
     if (source_timeout >= 0) timeout_ms = timeout_ms < 0 ? source_timeout : std::min(timeout_ms, source_timeout);
     int result = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout_ms);
     own.revents = fds[0].revents;
+    if (std::any_of(fds.begin() + 1, fds.end(), [](const pollfd& fd) { return fd.revents != 0; }) ||
+        (result == 0 && source_timeout >= 0 && source_timeout <= timeout_ms))
+        ++g_wakeups;
     g_source->dispatch(std::vector<pollfd>(fds.begin() + 1, fds.end()));
     return result < 0 ? result : (own.revents ? 1 : 0);
 }

@@ -28,5 +28,9 @@ int poll_with_source(pollfd& own, int timeout_ms);
 // Lets the source do what is due without waiting (while the program is
 // busy, requests still get their answers between messages).
 void serve_source();
+// How many times the source has had something to do in a wait: a wait
+// that it ended may have left the program work (a message posted by an
+// accessibility action), which the program must see before waiting again.
+unsigned source_wakeups();
 
 }  // namespace display

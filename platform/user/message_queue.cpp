@@ -79,6 +79,9 @@ bool peek_queue(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool 
         if (!display::has_backend() || !display::backend().next_event(event, false)) break;
         handle_event(event);
     }
+    // The backend's look without waiting also lets the accessibility
+    // bridge answer its requests, and an action it ran posts its input.
+    if (take_posted(msg, filter, first, last, remove)) return true;
     if (queue().quit && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
         *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(queue().quit_code), 0, GetTickCount(), POINT{0, 0}};
         if (remove) queue().quit = false;

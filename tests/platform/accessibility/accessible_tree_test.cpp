@@ -194,9 +194,19 @@ TEST_F(AccessibleTree, KeyboardStepsRaiseTheirEvents)
 
 TEST_F(AccessibleTree, ActionsDoWhatAClickDoes)
 {
+    static Recorder recorder;
+    recorder.lines.clear();
+    follow(&recorder);
     run({
         [] { test_driver::key('R', display::MOD_ALT); },
         [] {
+            recorder.take();
+            EXPECT_TRUE(do_action(node_of(ID_DICE_THREE), 0));
+        },
+        [] {
+            std::string told = recorder.take();
+            EXPECT_NE(told.find("state-changed radio button \"Three\" +checked"), std::string::npos)
+                << "the action's click is told as a person's is\n" << told;
             EXPECT_EQ(actions_of(node_of(ID_DICE_THREE)), std::vector<std::string>{"toggle"});
             EXPECT_TRUE(do_action(node_of(ID_DICE_THREE), 0));
             std::vector<NodeId> items = children_of(node_of(ID_SIDES_LIST));
