@@ -207,13 +207,31 @@ const gchar* action_name(AtkAction* action, gint index)
 gboolean action_do(AtkAction* action, gint index) { return do_action(pellix(action)->id, index) ? TRUE : FALSE; }
 
 // ATK writes keys as "<Alt>t".
+// "Alt+T" or "Ctrl+X" as ATK writes keys: "<Alt>t", "<Control>x".
+std::string atk_key(const std::string& key)
+{
+    std::string out;
+    size_t start = 0;
+    for (size_t plus = key.find('+'); plus != std::string::npos; plus = key.find('+', start)) {
+        std::string modifier = key.substr(start, plus - start);
+        out += "<" + std::string(modifier == "Ctrl" ? "Control" : modifier) + ">";
+        start = plus + 1;
+    }
+    std::string last = key.substr(start);
+    if (last.size() == 1) last[0] = static_cast<char>(lib().g_ascii_tolower(last[0]));
+    return out + last;
+}
+
+// ATK's "mnemonic;path;accelerator": a control's Alt+letter, a menu
+// item's accelerator.
 const gchar* action_keybinding(AtkAction* action, gint index)
 {
     if (index != 0) return nullptr;
-    std::string shortcut = describe(pellix(action)->id).shortcut;
-    if (shortcut.rfind("Alt+", 0) != 0) return nullptr;
-    std::string key = "<Alt>" + std::string(1, static_cast<char>(lib().g_ascii_tolower(shortcut[4])));
-    return keep(pellix(action)->keybinding, key);
+    Node node = describe(pellix(action)->id);
+    if (node.shortcut.empty() && node.accelerator.empty()) return nullptr;
+    std::string keys = node.shortcut.empty() ? std::string() : atk_key(node.shortcut);
+    if (!node.accelerator.empty()) keys += ";;" + atk_key(node.accelerator);
+    return keep(pellix(action)->keybinding, keys);
 }
 
 void action_init(gpointer iface, gpointer)
