@@ -4,7 +4,6 @@
 #include "platform/accessibility/atk_bridge.h"
 
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -299,10 +298,7 @@ bool start_bridge()
 {
     if (g_started) return true;
     if (!have_bus()) return false;
-    if (!atk::library()) {
-        std::fprintf(stderr, "vorle: screen readers cannot read the windows: libatk-bridge2.0-0 is not installed\n");
-        return false;
-    }
+    if (!atk::library()) return false;  // the loader said why
     install_utility();
     atk::root_object();
     if (lib().atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
