@@ -162,6 +162,15 @@ HDC window_dc(Window& w);
 
 // Input and focus.
 void handle_event(const display::Event& event);
+// The desktop's reports on a top-level window but the mouse's (close,
+// resize, move, minimise, maximise, restore, focus, expose); see
+// desktop_reports.cpp.
+void handle_desktop_report(Window& top, const display::Event& event);
+// While a modal dialog runs its owner is disabled: input that reaches it
+// activates the dialog instead (and beeps, unless told not to).
+void refuse_input(Window& top, bool beep = true);
+// The desktop took the keyboard away: no key is held any more.
+void forget_held_keys();
 // While one lives, a change of a window's state or place comes from the
 // desktop (its frame, a taskbar): USER follows it and does not tell the
 // backend back, which would fight the window manager.
