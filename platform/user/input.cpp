@@ -2,7 +2,6 @@
 // and keeps focus, activation, mouse capture and the key state.
 #include <algorithm>
 #include <map>
-#include <optional>
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
@@ -56,39 +55,6 @@ WPARAM mouse_key_bits() {
     if (key_state(VK_SHIFT) < 0) bits |= MK_SHIFT;
     if (key_state(VK_CONTROL) < 0) bits |= MK_CONTROL;
     return bits;
-}
-
-bool g_state_from_desktop = false;
-
-// While a modal dialog runs its owner is disabled; activating it activates
-// the dialog instead, and a click there also beeps, as on Windows.
-void refuse_input(Window& top, bool beep = true) {
-    for (HWND h : top_levels()) {
-        Window* o = find_window(h);
-        if (o && o->owner == top.hwnd && is_really_visible(*o) && is_really_enabled(*o)) {
-            if (o->hidden_with_owner) show_owned_windows(top, true);
-            SetActiveWindow(h);
-            // It may be USER's active window already: the desktop still
-            // has to hear that it, not its owner, gets the keyboard.
-            if (o->native) display::backend().raise(o->native);
-            break;
-        }
-    }
-    if (beep) MessageBeep(0);
-}
-
-// A window the desktop minimised although its styles have no minimise box
-// (a dialog): it goes with its owner when that is minimised, else it
-// comes straight back.
-void refuse_minimize(Window& w) {
-    Window* owner = find_window(w.owner);
-    if (owner && owner->minimized) {
-        if (!w.hidden_with_owner) tell_owned_windows_owner_goes(w);
-        if (!w.hidden_with_owner && w.native) display::backend().show(w.native, display::ShowState::hidden);
-        w.hidden_with_owner = true;
-        return;
-    }
-    if (w.native) display::backend().show(w.native, display::ShowState::normal);
 }
 
 void handle_mouse(Window& top, const display::Event& e) {
@@ -188,10 +154,41 @@ void handle_text(const display::Event& e) {
 
 }  // namespace
 
+// While a modal dialog runs its owner is disabled; activating it activates
+// the dialog instead, and a click there also beeps, as on Windows.
+void refuse_input(Window& top, bool beep) {
+    for (HWND h : top_levels()) {
+        Window* o = find_window(h);
+        if (o && o->owner == top.hwnd && is_really_visible(*o) && is_really_enabled(*o)) {
+            if (o->hidden_with_owner) show_owned_windows(top, true);
+            SetActiveWindow(h);
+            // It may be USER's active window already: the desktop still
+            // has to hear that it, not its owner, gets the keyboard.
+            if (o->native) display::backend().raise(o->native);
+            break;
+        }
+    }
+    if (beep) MessageBeep(0);
+}
+
 void set_key_state(int vk, bool down) { input().keys[vk & 0xFF] = down; }
 int16_t key_state(int vk) {
     auto it = input().keys.find(vk & 0xFF);
     return it != input().keys.end() && it->second ? static_cast<int16_t>(0x8000) : 0;
+}
+
+// The desktop gave one of our windows the keyboard, or took it from one:
+// the caret shows only while we have it. Only the window that had it last
+// gives it away: the loss of one that another of ours took it from comes late.
+void keyboard_given(display::NativeId window) {
+    input().desktop_keyboard = window;
+    caret_desktop_keyboard(true);
+}
+
+void keyboard_taken(display::NativeId window) {
+    if (input().desktop_keyboard != window) return;
+    input().desktop_keyboard = 0;
+    caret_desktop_keyboard(false);
 }
 
 void handle_event(const display::Event& e) {
@@ -209,90 +206,13 @@ void handle_event(const display::Event& e) {
     Window* top = top_for_native(e.window);
     if (!top) return;
     switch (e.type) {
-        case T::close_requested:
-            if (is_really_enabled(*top)) post_message(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            else refuse_input(*top);
-            break;
-        case T::resized: {
-            if (top->minimized) break;
-            // A person cannot make a window smaller than its minimum
-            // tracking size, which the program is asked for as the frame is
-            // dragged; a desktop that let it happen gets the window back at
-            // that size.
-            bool too_small = false;
-            POINT least{0, 0};
-            if (top->style & WS_THICKFRAME) {
-                HWND hwnd = top->hwnd;
-                least = min_max_info(hwnd).ptMinTrackSize;
-                top = find_window(hwnd);
-                if (!top) break;
-            }
-            FrameSides f = frame_sides(*top);
-            int cx = e.width + f.left + f.right;
-            int cy = e.height + f.top + f.bottom;
-            if (top->style & WS_THICKFRAME) {
-                too_small = cx < least.x || cy < least.y;
-                cx = std::max<int>(cx, least.x);
-                cy = std::max<int>(cy, least.y);
-            }
-            std::optional<StateFromDesktop> desktop;
-            if (!too_small) desktop.emplace();
-            SetWindowPos(top->hwnd, 0, 0, 0, static_cast<int16_t>(cx), static_cast<int16_t>(cy),
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            break;
-        }
-        case T::moved: {
-            FrameSides f = frame_sides(*top);
-            int16_t x = static_cast<int16_t>(e.x - f.left), y = static_cast<int16_t>(e.y - f.top);
-            OffsetRect(&top->rect, x - top->rect.left, y - top->rect.top);
-            if (!top->minimized && !top->maximized) top->normal_rect = top->rect;
-            send_message(top->hwnd, WM_MOVE, 0, MAKELONG(e.x, e.y + menu_bar_height(*top)));
-            break;
-        }
-        case T::minimized: {
-            StateFromDesktop desktop;
-            if (!(top->style & WS_MINIMIZEBOX)) refuse_minimize(*top);
-            else if (!top->minimized) send_message(top->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            break;
-        }
-        case T::maximized: {
-            StateFromDesktop desktop;
-            if (!top->maximized || top->minimized) send_message(top->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            break;
-        }
-        case T::restored: {
-            StateFromDesktop desktop;
-            if (top->minimized || top->maximized) send_message(top->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-            break;
-        }
-        case T::focus_gained:
-            input().desktop_keyboard = e.window;
-            caret_desktop_keyboard(true);
-            if (is_really_enabled(*top)) {
-                if (input().active != top->hwnd) SetActiveWindow(top->hwnd);
-            } else {
-                refuse_input(*top, false);
-            }
-            break;
-        case T::focus_lost:
-            input().keys.clear();
-            // Only the window that had the keyboard last gives it away: the
-            // loss of one that another of ours took it from comes late.
-            if (input().desktop_keyboard == e.window) {
-                input().desktop_keyboard = 0;
-                caret_desktop_keyboard(false);
-            }
-            break;
-        case T::exposed:
-            if (top->surface) mark_dirty(*top, RECT{0, 0, static_cast<int16_t>(top->surface->width()),
-                                                     static_cast<int16_t>(top->surface->height())});
-            break;
         case T::mouse_move:
         case T::mouse_down:
         case T::mouse_up:
             handle_mouse(*top, e);
             break;
         default:
+            handle_desktop_report(*top, e);
             break;
     }
 }
@@ -315,14 +235,9 @@ void on_window_destroyed(HWND hwnd) {
     }
 }
 
-void reset_input() {
-    input() = InputState{};
-    g_state_from_desktop = false;
-}
+void reset_input() { input() = InputState{}; }
 
-StateFromDesktop::StateFromDesktop() : m_outer(g_state_from_desktop) { g_state_from_desktop = true; }
-StateFromDesktop::~StateFromDesktop() { g_state_from_desktop = m_outer; }
-bool state_from_desktop() { return g_state_from_desktop; }
+void forget_held_keys() { input().keys.clear(); }
 
 bool alt_alone() { return g_alt_alone; }
 void set_alt_alone(bool v) { g_alt_alone = v; }

@@ -162,6 +162,18 @@ HDC window_dc(Window& w);
 
 // Input and focus.
 void handle_event(const display::Event& event);
+// The desktop's reports on a top-level window but the mouse's (close,
+// resize, move, minimise, maximise, restore, focus, expose); see
+// desktop_reports.cpp.
+void handle_desktop_report(Window& top, const display::Event& event);
+// While a modal dialog runs its owner is disabled: input that reaches it
+// activates the dialog instead (and beeps, unless told not to).
+void refuse_input(Window& top, bool beep = true);
+// The desktop took the keyboard away: no key is held any more.
+void forget_held_keys();
+// The desktop gave `window` the keyboard, or took it away (input.cpp).
+void keyboard_given(display::NativeId window);
+void keyboard_taken(display::NativeId window);
 // While one lives, a change of a window's state or place comes from the
 // desktop (its frame, a taskbar): USER follows it and does not tell the
 // backend back, which would fight the window manager.

@@ -1,0 +1,118 @@
+// The desktop's reports on a top-level window (its frame, its state, the
+// keyboard focus) turned into the Windows state and messages, in one place:
+// input hands every window event but the mouse's here. While a report is
+// followed, the changes it makes come from the desktop (StateFromDesktop)
+// and are not told back to it.
+#include <algorithm>
+#include <optional>
+
+#include "platform/user/window_manager.h"
+#include "platform/win16/kernel.h"
+
+namespace user {
+namespace {
+
+bool g_state_from_desktop = false;
+
+// A window the desktop minimised although its styles have no minimise box
+// (a dialog): it goes with its owner when that is minimised, else it
+// comes straight back.
+void refuse_minimize(Window& w) {
+    Window* owner = find_window(w.owner);
+    if (owner && owner->minimized) {
+        if (!w.hidden_with_owner) tell_owned_windows_owner_goes(w);
+        if (!w.hidden_with_owner && w.native) display::backend().show(w.native, display::ShowState::hidden);
+        w.hidden_with_owner = true;
+        return;
+    }
+    if (w.native) display::backend().show(w.native, display::ShowState::normal);
+}
+
+}  // namespace
+
+StateFromDesktop::StateFromDesktop() : m_outer(g_state_from_desktop) { g_state_from_desktop = true; }
+StateFromDesktop::~StateFromDesktop() { g_state_from_desktop = m_outer; }
+bool state_from_desktop() { return g_state_from_desktop; }
+
+void handle_desktop_report(Window& window, const display::Event& e) {
+    using T = display::EventType;
+    Window* top = &window;
+    switch (e.type) {
+        case T::close_requested:
+            if (is_really_enabled(*top)) post_message(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else refuse_input(*top);
+            break;
+        case T::resized: {
+            if (top->minimized) break;
+            // A person cannot make a window smaller than its minimum
+            // tracking size, which the program is asked for as the frame is
+            // dragged; a desktop that let it happen gets the window back at
+            // that size.
+            bool too_small = false;
+            POINT least{0, 0};
+            if (top->style & WS_THICKFRAME) {
+                HWND hwnd = top->hwnd;
+                least = min_max_info(hwnd).ptMinTrackSize;
+                top = find_window(hwnd);
+                if (!top) break;
+            }
+            FrameSides f = frame_sides(*top);
+            int cx = e.width + f.left + f.right;
+            int cy = e.height + f.top + f.bottom;
+            if (top->style & WS_THICKFRAME) {
+                too_small = cx < least.x || cy < least.y;
+                cx = std::max<int>(cx, least.x);
+                cy = std::max<int>(cy, least.y);
+            }
+            std::optional<StateFromDesktop> desktop;
+            if (!too_small) desktop.emplace();
+            SetWindowPos(top->hwnd, 0, 0, 0, static_cast<int16_t>(cx), static_cast<int16_t>(cy),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        case T::moved: {
+            FrameSides f = frame_sides(*top);
+            int16_t x = static_cast<int16_t>(e.x - f.left), y = static_cast<int16_t>(e.y - f.top);
+            OffsetRect(&top->rect, x - top->rect.left, y - top->rect.top);
+            if (!top->minimized && !top->maximized) top->normal_rect = top->rect;
+            send_message(top->hwnd, WM_MOVE, 0, MAKELONG(e.x, e.y + menu_bar_height(*top)));
+            break;
+        }
+        case T::minimized: {
+            StateFromDesktop desktop;
+            if (!(top->style & WS_MINIMIZEBOX)) refuse_minimize(*top);
+            else if (!top->minimized) send_message(top->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            break;
+        }
+        case T::maximized: {
+            StateFromDesktop desktop;
+            if (!top->maximized || top->minimized) send_message(top->hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            break;
+        }
+        case T::restored: {
+            StateFromDesktop desktop;
+            if (top->minimized || top->maximized) send_message(top->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            break;
+        }
+        case T::focus_gained:
+            keyboard_given(e.window);
+            if (is_really_enabled(*top)) {
+                if (GetActiveWindow() != top->hwnd) SetActiveWindow(top->hwnd);
+            } else {
+                refuse_input(*top, false);
+            }
+            break;
+        case T::focus_lost:
+            forget_held_keys();
+            keyboard_taken(e.window);
+            break;
+        case T::exposed:
+            if (top->surface) mark_dirty(*top, RECT{0, 0, static_cast<int16_t>(top->surface->width()),
+                                                     static_cast<int16_t>(top->surface->height())});
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace user
