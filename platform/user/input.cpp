@@ -198,6 +198,9 @@ void handle_event(const display::Event& e) {
     if (e.type == T::text) return handle_text(e);
     if (e.type == T::quit || e.type == T::focus_lost || e.type == T::close_requested || e.type == T::minimized)
         cancel_menu_loop();
+    // Alt held while the desktop moves or sizes the window is its Alt+drag,
+    // not Alt pressed alone for the menu bar.
+    if (e.type == T::moved || e.type == T::resized) set_alt_alone(false);
     if (e.type == T::quit) {
         // The desktop session ends: every top-level window is asked to close.
         for (HWND h : top_levels()) post_message(h, WM_SYSCOMMAND, SC_CLOSE, 0);

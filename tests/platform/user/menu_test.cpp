@@ -231,6 +231,36 @@ TEST_F(Menus, TheBarWrapsInANarrowWindow) {
     }
 }
 
+// Alt held while the desktop moves or sizes the window (its Alt+drag) is
+// not Alt pressed alone: released, it leaves the menu bar alone, so the
+// keys that follow reach the window and choose nothing.
+TEST_F(Menus, AltHeldForTheDesktopsDragIsNotAltAlone) {
+    const display::EventType drags[] = {display::EventType::resized, display::EventType::moved};
+    for (display::EventType drag : drags) {
+        g_commands.clear();
+        headless::key_down(VK_MENU, 4);
+        run();
+        display::Event e;
+        e.type = drag;
+        e.window = user::find(hwnd)->native;
+        e.x = 30;
+        e.y = 40;
+        e.width = 392;
+        e.height = 250;
+        display::headless_backend()->push_event(e);
+        headless::drain();
+        headless::key_up(VK_MENU);
+        headless::key(VK_RIGHT);
+        headless::key(VK_RETURN);
+        try {
+            run();
+        } catch (const headless::Stuck&) {
+            ADD_FAILURE() << "the menu bar took the keys";
+        }
+        EXPECT_TRUE(g_commands.empty()) << (drag == display::EventType::resized ? "sized" : "moved");
+    }
+}
+
 // A person cannot drag a window smaller than Windows 3.1's minimum tracking size.
 TEST_F(Menus, NoSmallerThanTheMinimumTrackingSize) {
     desktop_resizes(hwnd, 10, 2);
