@@ -238,23 +238,23 @@ TEST_F(Menus, AltHeldForTheDesktopsDragIsNotAltAlone) {
     const display::EventType drags[] = {display::EventType::resized, display::EventType::moved};
     for (display::EventType drag : drags) {
         g_commands.clear();
-        headless::key_down(VK_MENU, 4);
+        test_driver::key_down(VK_MENU, 4);
         run();
         display::Event e;
         e.type = drag;
-        e.window = user::find(hwnd)->native;
+        e.window = user::find_window(hwnd)->native;
         e.x = 30;
         e.y = 40;
         e.width = 392;
         e.height = 250;
         display::headless_backend()->push_event(e);
-        headless::drain();
-        headless::key_up(VK_MENU);
-        headless::key(VK_RIGHT);
-        headless::key(VK_RETURN);
+        test_driver::drain();
+        test_driver::key_up(VK_MENU);
+        test_driver::key(VK_RIGHT);
+        test_driver::key(VK_RETURN);
         try {
             run();
-        } catch (const headless::Stuck&) {
+        } catch (const test_driver::Stuck&) {
             ADD_FAILURE() << "the menu bar took the keys";
         }
         EXPECT_TRUE(g_commands.empty()) << (drag == display::EventType::resized ? "sized" : "moved");
