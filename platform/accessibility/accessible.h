@@ -88,6 +88,13 @@ NodeId application();
 NodeId window_node(HWND hwnd);
 std::optional<NodeId> parent_of(const NodeId& id);
 std::vector<NodeId> children_of(const NodeId& id);
+// The same one at a time, without making the whole list: a list box of
+// thousands of files has as many items.
+int child_count(const NodeId& id);
+std::optional<NodeId> child_at(const NodeId& id, int index);
+int index_in_parent(const NodeId& id);  // -1 for the application
+// A list's or combo box's selected items, without reading every item.
+std::vector<NodeId> selected_items(const NodeId& list);
 Node describe(const NodeId& id);
 
 // An edit's text (UTF-8), with the caret and the selection as character

@@ -213,6 +213,75 @@ std::vector<NodeId> children_of(const NodeId& id)
     return out;
 }
 
+namespace {
+
+// A list or combo box: the children before its items (its windows, a
+// combo box's edit), and then how many items follow them.
+bool has_items(const NodeId& id)
+{
+    return id.kind == NodeId::Kind::window && (is_list(id.hwnd) || is_combo(id.hwnd));
+}
+
+std::vector<NodeId> children_before_items(const NodeId& id)
+{
+    std::vector<NodeId> out;
+    bool combo = is_combo(id.hwnd);
+    for (HWND child = GetWindow(id.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (!combo || window_class(child) == "edit") out.push_back(window_node(child));
+    return out;
+}
+
+}  // namespace
+
+int child_count(const NodeId& id)
+{
+    if (has_items(id)) return static_cast<int>(children_before_items(id).size()) + list_count(id.hwnd);
+    return static_cast<int>(children_of(id).size());
+}
+
+std::optional<NodeId> child_at(const NodeId& id, int index)
+{
+    if (index < 0) return std::nullopt;
+    if (has_items(id)) {
+        std::vector<NodeId> before = children_before_items(id);
+        if (index < static_cast<int>(before.size())) return before[static_cast<size_t>(index)];
+        int item = index - static_cast<int>(before.size());
+        if (item >= list_count(id.hwnd)) return std::nullopt;
+        return part(NodeId::Kind::list_item, id.hwnd, 0, item);
+    }
+    std::vector<NodeId> children = children_of(id);
+    if (index >= static_cast<int>(children.size())) return std::nullopt;
+    return children[static_cast<size_t>(index)];
+}
+
+std::vector<NodeId> selected_items(const NodeId& list)
+{
+    std::vector<NodeId> out;
+    if (!has_items(list)) return out;
+    HWND hwnd = list.hwnd;
+    bool several = !is_combo(hwnd) && (GetWindowLong(hwnd, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+    if (!several) {
+        LRESULT at = SendMessage(hwnd, is_combo(hwnd) ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+        if (at >= 0 && at < list_count(hwnd)) out.push_back(part(NodeId::Kind::list_item, hwnd, 0, static_cast<int>(at)));
+        return out;
+    }
+    for (int i = 0, n = list_count(hwnd); i < n; ++i)
+        if (list_item_selected(hwnd, i)) out.push_back(part(NodeId::Kind::list_item, hwnd, 0, i));
+    return out;
+}
+
+int index_in_parent(const NodeId& id)
+{
+    auto parent = parent_of(id);
+    if (!parent) return -1;
+    if (id.kind == NodeId::Kind::list_item && has_items(*parent))
+        return static_cast<int>(children_before_items(*parent).size()) + id.index;
+    std::vector<NodeId> siblings = children_of(*parent);
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i] == id) return static_cast<int>(i);
+    return -1;
+}
+
 Node describe(const NodeId& id)
 {
     switch (id.kind) {

@@ -206,11 +206,11 @@ public:
         }
         case Event::Kind::selection_changed: {
             AtkObject* object = object_for(e.node);
-            std::vector<NodeId> children = children_of(e.node);
             if (e.old_selection >= 0) {
-                for (const NodeId& child : children)
-                    if (child.kind == NodeId::Kind::list_item && child.index == e.old_selection)
-                        lib().atk_object_notify_state_change(object_for(child), ATK_STATE_SELECTED, FALSE);
+                NodeId before = e.node;
+                before.kind = NodeId::Kind::list_item;
+                before.index = e.old_selection;
+                lib().atk_object_notify_state_change(object_for(before), ATK_STATE_SELECTED, FALSE);
             }
             AtkObject* item = selected_item(e.node);
             if (item) lib().atk_object_notify_state_change(item, ATK_STATE_SELECTED, TRUE);
@@ -232,9 +232,8 @@ private:
 
     static AtkObject* selected_item(const NodeId& list)
     {
-        for (const NodeId& child : children_of(list))
-            if (child.kind == NodeId::Kind::list_item && (describe(child).states & selected)) return object_for(child);
-        return nullptr;
+        std::vector<NodeId> chosen = selected_items(list);
+        return chosen.empty() ? nullptr : object_for(chosen.front());
     }
 
     // What changed between the old text and the new: the part between

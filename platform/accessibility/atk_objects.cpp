@@ -57,25 +57,15 @@ AtkObject* object_parent(AtkObject* object)
     return parent ? object_for(*parent) : nullptr;
 }
 
-gint object_child_count(AtkObject* object) { return static_cast<gint>(children_of(pellix(object)->id).size()); }
+gint object_child_count(AtkObject* object) { return child_count(pellix(object)->id); }
 
 AtkObject* object_child(AtkObject* object, gint index)
 {
-    std::vector<NodeId> children = children_of(pellix(object)->id);
-    if (index < 0 || index >= static_cast<gint>(children.size())) return nullptr;
-    return ATK_OBJECT(lib().g_object_ref(object_for(children[static_cast<size_t>(index)])));
+    auto child = child_at(pellix(object)->id, index);
+    return child ? ATK_OBJECT(lib().g_object_ref(object_for(*child))) : nullptr;
 }
 
-gint object_index(AtkObject* object)
-{
-    NodeId id = pellix(object)->id;
-    auto parent = parent_of(id);
-    if (!parent) return -1;
-    std::vector<NodeId> siblings = children_of(*parent);
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i] == id) return static_cast<gint>(i);
-    return -1;
-}
+gint object_index(AtkObject* object) { return index_in_parent(pellix(object)->id); }
 
 AtkStateSet* object_states(AtkObject* object)
 {
@@ -387,42 +377,33 @@ void editable_init(gpointer iface, gpointer)
 
 // ---- AtkSelection: a list's chosen item
 
-std::vector<NodeId> items_of(gpointer object)
-{
-    std::vector<NodeId> items;
-    for (const NodeId& child : children_of(pellix(object)->id))
-        if (child.kind == NodeId::Kind::list_item) items.push_back(child);
-    return items;
-}
-
+// Indices are the list's children's, as ATK counts them (a combo box's
+// edit comes before its items).
 gboolean selection_add(AtkSelection* selection, gint index)
 {
-    std::vector<NodeId> items = items_of(selection);
-    if (index < 0 || index >= static_cast<gint>(items.size())) return FALSE;
-    return select_item(items[static_cast<size_t>(index)]) ? TRUE : FALSE;
+    auto item = child_at(pellix(selection)->id, index);
+    return item && item->kind == NodeId::Kind::list_item && select_item(*item) ? TRUE : FALSE;
 }
 
 AtkObject* selection_ref(AtkSelection* selection, gint index)
 {
-    gint seen = 0;
-    for (const NodeId& item : items_of(selection))
-        if ((describe(item).states & selected) && seen++ == index) return ATK_OBJECT(lib().g_object_ref(object_for(item)));
-    return nullptr;
+    std::vector<NodeId> chosen = selected_items(pellix(selection)->id);
+    if (index < 0 || index >= static_cast<gint>(chosen.size())) return nullptr;
+    return ATK_OBJECT(lib().g_object_ref(object_for(chosen[static_cast<size_t>(index)])));
 }
 
 gint selection_count(AtkSelection* selection)
 {
-    gint count = 0;
-    for (const NodeId& item : items_of(selection))
-        if (describe(item).states & selected) ++count;
-    return count;
+    return static_cast<gint>(selected_items(pellix(selection)->id).size());
 }
 
 gboolean selection_has(AtkSelection* selection, gint index)
 {
-    std::vector<NodeId> items = items_of(selection);
-    if (index < 0 || index >= static_cast<gint>(items.size())) return FALSE;
-    return (describe(items[static_cast<size_t>(index)]).states & selected) ? TRUE : FALSE;
+    auto item = child_at(pellix(selection)->id, index);
+    if (!item || item->kind != NodeId::Kind::list_item) return FALSE;
+    for (const NodeId& chosen : selected_items(pellix(selection)->id))
+        if (chosen == *item) return TRUE;
+    return FALSE;
 }
 
 void selection_init(gpointer iface, gpointer)

@@ -106,6 +106,42 @@ TEST_F(AccessibleTree, RunTestDialogAsAScreenReaderReadsIt)
     });
 }
 
+// What a screen reader asks one child at a time is what the whole list
+// says, and a list's selected items are those whose state says so.
+void expect_one_at_a_time_agrees(const NodeId& id)
+{
+    std::vector<NodeId> children = children_of(id);
+    ASSERT_EQ(child_count(id), static_cast<int>(children.size())) << describe(id).name;
+    std::vector<NodeId> chosen;
+    for (size_t i = 0; i < children.size(); ++i) {
+        auto at = child_at(id, static_cast<int>(i));
+        ASSERT_TRUE(at);
+        EXPECT_EQ(*at, children[i]) << describe(id).name << " child " << i;
+        EXPECT_EQ(index_in_parent(children[i]), static_cast<int>(i)) << describe(children[i]).name;
+        if (children[i].kind == NodeId::Kind::list_item && (describe(children[i]).states & selected))
+            chosen.push_back(children[i]);
+        expect_one_at_a_time_agrees(children[i]);
+    }
+    EXPECT_FALSE(child_at(id, static_cast<int>(children.size())));
+    EXPECT_FALSE(child_at(id, -1));
+    if (id.kind == NodeId::Kind::window && (describe(id).role == Role::list || describe(id).role == Role::combo_box))
+        EXPECT_EQ(selected_items(id), chosen) << describe(id).name;
+}
+
+TEST_F(AccessibleTree, ChildrenOneAtATimeAgreeWithTheWholeList)
+{
+    run({
+        [] {
+            expect_one_at_a_time_agrees(window_node(main_window()));
+            test_driver::key('R', display::MOD_ALT);
+        },
+        [] {
+            expect_one_at_a_time_agrees(window_node(run_test_dialog()));
+            test_driver::key(VK_ESCAPE);
+        },
+    });
+}
+
 TEST_F(AccessibleTree, TheMainWindowAndItsMenus)
 {
     run({[] {

@@ -55,6 +55,15 @@ TEST_F(LabelsAndComboBoxes, AComboBoxIsItsItemsNamedByItsLabel)
 
         EXPECT_EQ(item_names(a11y::window_node(combo)), (std::vector<std::string>{"Letter", "Legal", "A4"}));
         std::vector<a11y::NodeId> children = a11y::children_of(a11y::window_node(combo));
+        // Asked one at a time (the edit before the items), as ATK asks.
+        ASSERT_EQ(a11y::child_count(a11y::window_node(combo)), static_cast<int>(children.size()));
+        for (size_t i = 0; i < children.size(); ++i) {
+            EXPECT_EQ(a11y::child_at(a11y::window_node(combo), static_cast<int>(i)), children[i]);
+            EXPECT_EQ(a11y::index_in_parent(children[i]), static_cast<int>(i));
+        }
+        std::vector<a11y::NodeId> chosen = a11y::selected_items(a11y::window_node(combo));
+        ASSERT_EQ(chosen.size(), 1u);
+        EXPECT_EQ(a11y::describe(chosen[0]).name, "A4");
         int edits = 0;
         for (const a11y::NodeId& child : children) {
             ASSERT_TRUE(a11y::parent_of(child));
