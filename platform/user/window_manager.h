@@ -217,6 +217,16 @@ bool alt_alone();
 void set_alt_alone(bool alone);
 int16_t key_state(int vk);
 
+// What the menus do for the windows' files, which call nothing above them:
+// the menus install it as the system classes register, before any window
+// exists (register_all_system_classes). Unset, there is no menu to mind.
+struct MenuHooks {
+    void (*draw_menu_bar)(Window& top) = nullptr;  // as the frame is painted
+    void (*destroy_menu)(HMENU menu) = nullptr;    // a destroyed window's bar, its popups with it
+};
+MenuHooks& menu_hooks();
+void install_menu_hooks();
+
 // Menus.
 void draw_menu_bar(Window& top);
 // Runs the menu loop for a top-level window: `item` is the bar item to
