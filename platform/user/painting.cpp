@@ -91,7 +91,7 @@ Window* next_window_to_paint() {
 
 void paint_non_client(Window& w) {
     if (is_top_level(w)) {
-        if (w.menu) draw_menu_bar(w);
+        if (w.menu && menu_hooks().draw_menu_bar) menu_hooks().draw_menu_bar(w);
         return;
     }
     send_message(w.hwnd, WM_NCPAINT, 0, 0);

@@ -7,21 +7,6 @@ using namespace user;
 
 namespace {
 
-// The desktop placed the window itself when it changed its state: only
-// USER's own changes are passed on.
-// The native window first: the surface then takes the framebuffer of the
-// new size at once, and the frame drawn into it is the one shown.
-void set_placement(Window& w, const RECT& r) {
-    w.rect = r;
-    if (w.native && !state_from_desktop()) {
-        FrameSides f = frame_sides(w);
-        int width = 0, height = 0;
-        surface_size(w, width, height);
-        display::backend().set_geometry(w.native, r.left + f.left, r.top + f.top, width, height);
-    }
-    resize_surface(w);
-}
-
 void hide(Window& w) {
     w.style &= ~WS_VISIBLE;
     if (is_top_level(w)) {
@@ -41,10 +26,6 @@ void hide(Window& w) {
     }
     HWND focus = GetFocus();
     if (focus && (focus == w.hwnd || IsChild(w.hwnd, focus))) SetFocus(is_top_level(w) ? 0 : w.parent);
-}
-
-void show_native(Window& w, display::ShowState state) {
-    if (w.native && !state_from_desktop()) display::backend().show(w.native, state);
 }
 
 }  // namespace
@@ -109,7 +90,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             w->minimized = true;
             w->maximized = false;
             show_owned_windows(*w, false);
-            show_native(*w, display::ShowState::minimized);
+            show_on_desktop(*w, display::ShowState::minimized);
             send_message(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             return was_visible;
         case SW_MAXIMIZE: {
@@ -125,16 +106,11 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             w->minimized = false;
             w->maximized = true;
             w->restore_maximized = false;
-            // A window manager maximises the window itself, for the program
-            // as for a person: the size and place it gives it follow as
-            // events. Without one, USER places it as Windows 3.1 does, the
-            // frame just off the screen.
-            bool desktop_decides = w->native && display::backend().window_manager(w->native);
-            if (!state_from_desktop() && !desktop_decides) {
+            if (places_maximized_itself(*w)) {
                 POINT at = mmi.ptMaxPosition, size = mmi.ptMaxSize;
-                set_placement(*w, RECT{at.x, at.y, static_cast<int16_t>(at.x + size.x), static_cast<int16_t>(at.y + size.y)});
+                place_window(*w, RECT{at.x, at.y, static_cast<int16_t>(at.x + size.x), static_cast<int16_t>(at.y + size.y)});
             }
-            show_native(*w, display::ShowState::maximized);
+            show_on_desktop(*w, display::ShowState::maximized);
             if (was_minimized) show_owned_windows(*w, true);
             send_message(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELONG(client_width(*w), client_height(*w)));
             if (find_window(hwnd)) expose(*w);
@@ -147,8 +123,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             if (!was_visible) send_message(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (!find_window(hwnd)) return was_visible;
             bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE) && (w->minimized || w->maximized);
-            // A window minimised from maximised comes back maximised.
-            if (top && restore && command == SW_RESTORE && w->minimized && w->restore_maximized && !state_from_desktop())
+            if (top && restore && command == SW_RESTORE && restores_to_maximized(*w))
                 return ShowWindow(hwnd, SW_MAXIMIZE) ? TRUE : was_visible;
             w->style |= WS_VISIBLE;
             if (top) {
@@ -156,10 +131,9 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
                 if (restore) {
                     w->minimized = w->maximized = w->restore_maximized = false;
                     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-                    // Restored by the desktop, it is where the desktop put it.
-                    if (!state_from_desktop()) set_placement(*w, w->normal_rect);
+                    restore_placement(*w);
                 }
-                show_native(*w, display::ShowState::normal);
+                show_on_desktop(*w, display::ShowState::normal);
                 if (was_minimized && restore) show_owned_windows(*w, true);
                 if (restore) send_message(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
                 if (find_window(hwnd) && (restore || !was_visible)) expose(*w);

@@ -4,6 +4,7 @@
 namespace user {
 
 void register_all_system_classes() {
+    install_menu_hooks();
     register_popup_menu_class();
     register_dialog_class();
     register_static_class();

@@ -1,5 +1,6 @@
-// Where a window lies: the desktop's frame around a top-level window, the
-// client area inside it and inside its parents, the maximised size that
+// Where a window lies: the sides of the desktop's frame around a top-level
+// window (the frame itself is followed in desktop_reports.cpp), the client
+// area inside it and inside its parents, the maximised size that
 // WM_GETMINMAXINFO offers, and whether a window can be seen or used.
 #include <algorithm>
 
@@ -7,49 +8,17 @@
 
 namespace user {
 
-namespace {
-
-FrameSides sides_for(DWORD style, const display::FrameMetrics& m) {
+FrameSides frame_sides_for(DWORD style, const display::FrameMetrics& m) {
     FrameSides f;
     if (style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) f = FrameSides{m.border, m.border, m.border, m.bottom};
     if ((style & WS_CAPTION) == WS_CAPTION) f.top += m.caption;
     return f;
 }
 
-RECT regrown(RECT r, const FrameSides& from, const FrameSides& to) {
-    r.left = static_cast<int16_t>(r.left + from.left - to.left);
-    r.top = static_cast<int16_t>(r.top + from.top - to.top);
-    r.right = static_cast<int16_t>(r.right - from.right + to.right);
-    r.bottom = static_cast<int16_t>(r.bottom - from.bottom + to.bottom);
-    return r;
-}
-
-}  // namespace
-
 bool dialog_frame(DWORD style) { return !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) || (style & WS_POPUP); }
 bool sizable_frame(DWORD style) { return (style & WS_THICKFRAME) && !dialog_frame(style); }
 
-// The desktop tells a window's frame only once the window is on the screen.
-// When it differs from the one assumed so far, the window's rectangles are
-// grown anew around its surface, which stays as it is: otherwise restoring
-// a rectangle measured with the old frame would change the window's size.
-display::FrameMetrics frame_metrics(const Window& top) {
-    display::FrameMetrics now = display::has_backend()
-                                    ? display::backend().window_frame(top.native, sizable_frame(top.style))
-                                    : display::FrameMetrics{};
-    Window* w = find_window(top.hwnd);
-    if (!w || w != &top) return now;  // not yet in the tree: nothing grown yet
-    if (w->frame_seen && now != w->frame) {
-        FrameSides from = sides_for(w->style, w->frame), to = sides_for(w->style, now);
-        w->rect = regrown(w->rect, from, to);
-        w->normal_rect = regrown(w->normal_rect, from, to);
-    }
-    w->frame = now;
-    w->frame_seen = true;
-    return now;
-}
-
-FrameSides frame_sides(const Window& top) { return sides_for(top.style, frame_metrics(top)); }
+FrameSides frame_sides(const Window& top) { return frame_sides_for(top.style, frame_metrics(top)); }
 
 int border_of(const Window& top) { return frame_sides(top).left; }
 

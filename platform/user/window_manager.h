@@ -83,6 +83,8 @@ Window* top_level_of(Window& w);
 
 // Geometry. Surfaces hold the menu bar and the client area of top-level
 // windows; children draw into their top-level window's surface.
+// The frame the desktop draws around a top-level window, as it tells it
+// now; the window's rectangles follow a change (desktop_reports.cpp).
 display::FrameMetrics frame_metrics(const Window& top);
 // A frame a person can drag: sizable and no dialog, as the desktop is told.
 bool sizable_frame(DWORD style);
@@ -93,6 +95,7 @@ struct FrameSides {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 FrameSides frame_sides(const Window& top);
+FrameSides frame_sides_for(DWORD style, const display::FrameMetrics& frame);
 int border_of(const Window& top);   // the left side
 int caption_of(const Window& top);
 int menu_bar_height(const Window& top);
@@ -188,6 +191,17 @@ private:
     bool m_outer;
 };
 bool state_from_desktop();
+// USER's own changes of a top-level window (ShowWindow's), told to the
+// desktop unless they came from it (desktop_reports.cpp).
+// Sets the window's rectangle, tells the desktop and resizes the surface.
+void place_window(Window& top, const RECT& rect);
+void show_on_desktop(Window& top, display::ShowState state);
+// Maximising: whether USER sizes the window itself, or the desktop does.
+bool places_maximized_itself(const Window& top);
+// Restoring: the normal rectangle again, unless the desktop restored it.
+void restore_placement(Window& top);
+// SW_RESTORE of a window minimised from maximised maximises it again.
+bool restores_to_maximized(const Window& top);
 // Hides or shows again the owned windows of `owner`, as its minimising and
 // restoring do.
 void show_owned_windows(Window& owner, bool show);
@@ -202,6 +216,16 @@ void set_key_state(int vk, bool down);
 bool alt_alone();
 void set_alt_alone(bool alone);
 int16_t key_state(int vk);
+
+// What the menus do for the windows' files, which call nothing above them:
+// the menus install it as the system classes register, before any window
+// exists (register_all_system_classes). Unset, there is no menu to mind.
+struct MenuHooks {
+    void (*draw_menu_bar)(Window& top) = nullptr;  // as the frame is painted
+    void (*destroy_menu)(HMENU menu) = nullptr;    // a destroyed window's bar, its popups with it
+};
+MenuHooks& menu_hooks();
+void install_menu_hooks();
 
 // Menus.
 void draw_menu_bar(Window& top);

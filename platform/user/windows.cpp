@@ -223,7 +223,7 @@ void destroy_tree(HWND hwnd) {
             display::backend().destroy_window(w->native);
             note_native_window_gone();
         }
-        if (w->menu) destroy_menu_tree(w->menu);
+        if (w->menu && menu_hooks().destroy_menu) menu_hooks().destroy_menu(w->menu);
     }
     table().remove(hwnd);
 }

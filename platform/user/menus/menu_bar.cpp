@@ -272,6 +272,11 @@ LRESULT popup_menu_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 void register_popup_menu_class() { register_system_class("#32768", popup_menu_proc, 0, 0, 0); }
 
+void install_menu_hooks() {
+    menu_hooks().draw_menu_bar = draw_menu_bar;
+    menu_hooks().destroy_menu = destroy_menu_tree;
+}
+
 }  // namespace user
 
 void DrawMenuBar(HWND hwnd) {
