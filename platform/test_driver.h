@@ -82,6 +82,11 @@ void advance_caret_clock(DWORD milliseconds);
 HWND find_top_level(const char* title);
 HWND active_window();
 
+// Gives a window a new procedure, as a program subclasses a window, and
+// returns the one it had, for the new one to pass messages on with
+// CallWindowProc. A procedure does not fit in SetWindowLong's LONG here.
+WNDPROC_FN subclass(HWND hwnd, WNDPROC_FN proc);
+
 // Counts of live windows and GDI handles, for leak checks.
 struct Counts {
     int windows = 0;

@@ -274,6 +274,14 @@ int beep_count() { return user::beep_count(); }
 HWND find_top_level(const char* title) { return FindWindow(nullptr, title); }
 HWND active_window() { return GetActiveWindow(); }
 
+WNDPROC_FN subclass(HWND hwnd, WNDPROC_FN proc) {
+    user::Window* w = user::find_window(hwnd);
+    if (!w) return nullptr;
+    WNDPROC_FN old = w->proc;
+    w->proc = proc;
+    return old;
+}
+
 Counts counts() {
     gdi::Counts g = gdi::counts();
     return Counts{user::window_count(), g.dcs, g.objects};

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/resources.h"
 #include "platform/test_driver.h"
+#include "tests/support/message_log.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -213,6 +214,95 @@ TEST_F(Dialogs, NestedModalLoops) {
     });
     EXPECT_EQ(inner, 7);
     EXPECT_EQ(outer, 0);
+}
+
+// The messages the dialog manager's keys send, in order, to the dialog and
+// its controls: the focus leaving one control for the next, the default
+// push button's style following the focus, and the commands.
+TEST_F(Dialogs, KeysSendTheirMessagesInOrder) {
+    using namespace message_log;
+    struct Case {
+        const char* what;
+        int vk;
+        uint16_t mods;
+        std::function<std::vector<At>(HWND)> expected;
+    };
+    auto item = [](HWND dlg, int id) { return GetDlgItem(dlg, id); };
+    auto command = [&](HWND dlg, int id, WORD code) {
+        return At{dlg, {WM_COMMAND, sent | wparam | lparam, static_cast<WPARAM>(id), MAKELONG(item(dlg, id), code)}};
+    };
+    auto focus_moves = [&](HWND dlg, int from, int to) {
+        return std::vector<At>{{item(dlg, from), {WM_KILLFOCUS, sent | wparam, item(dlg, to)}},
+                               {item(dlg, to), {WM_SETFOCUS, sent | wparam, item(dlg, from)}}};
+    };
+    auto style = [&](HWND dlg, int id, WORD kind) {
+        return At{item(dlg, id), {BM_SETSTYLE, sent | wparam, kind}};
+    };
+    // An auto radio button checks itself and clears the rest of its group
+    // before it tells the dialog, which may read the checks when it hears.
+    auto checked = [&](HWND dlg, int id) {
+        std::vector<At> rows;
+        for (int other : {ID_RED, ID_GREEN, ID_BLUE})
+            if (other != id) rows.push_back({item(dlg, other), {BM_SETCHECK, sent | wparam, FALSE}});
+        rows.push_back({item(dlg, id), {BM_SETCHECK, sent | wparam, TRUE}});
+        rows.push_back(command(dlg, id, BN_CLICKED));
+        return rows;
+    };
+    // The steps run one after the other, each from where the last left off:
+    // the focus starts on the edit.
+    const std::vector<Case> cases = {
+        {"Tab from the edit into the group, on its checked button", VK_TAB, 0,
+         [&](HWND dlg) {
+             return std::vector<At>{{item(dlg, ID_EDIT), {WM_KILLFOCUS, sent | wparam, item(dlg, ID_GREEN)}},
+                                    command(dlg, ID_EDIT, EN_KILLFOCUS),
+                                    {item(dlg, ID_GREEN), {WM_SETFOCUS, sent | wparam, item(dlg, ID_EDIT)}}};
+         }},
+        {"Down to the next radio button, which checks itself", VK_DOWN, 0,
+         [&](HWND dlg) { return focus_moves(dlg, ID_GREEN, ID_BLUE) + checked(dlg, ID_BLUE); }},
+        {"Tab onto the default button: no style changes", VK_TAB, 0,
+         [&](HWND dlg) { return focus_moves(dlg, ID_BLUE, IDOK); }},
+        {"Tab onto Cancel, which becomes the default while it has the focus", VK_TAB, 0,
+         [&](HWND dlg) {
+             return focus_moves(dlg, IDOK, IDCANCEL) +
+                    std::vector<At>{style(dlg, IDOK, BS_PUSHBUTTON), style(dlg, IDCANCEL, BS_DEFPUSHBUTTON)};
+         }},
+        {"Shift+Tab back to OK gives the default back", VK_TAB, test_driver::MOD_SHIFT,
+         [&](HWND dlg) {
+             return focus_moves(dlg, IDCANCEL, IDOK) +
+                    std::vector<At>{style(dlg, IDOK, BS_DEFPUSHBUTTON), style(dlg, IDCANCEL, BS_PUSHBUTTON)};
+         }},
+        {"Alt+R: the mnemonic's radio button takes the focus and is clicked", 'R', test_driver::MOD_ALT,
+         [&](HWND dlg) { return focus_moves(dlg, IDOK, ID_RED) + checked(dlg, ID_RED); }},
+    };
+    std::vector<HWND> windows{owner};
+    std::vector<At> entered;
+    run([&](HWND dlg) {
+        // BM_SETCHECK is the buttons' DM_SETDEFID.
+        watch({WM_SETFOCUS, WM_KILLFOCUS, BM_SETSTYLE, DM_SETDEFID, WM_COMMAND});
+        record(owner, "owner");
+        record(dlg, "dialog");
+        windows.push_back(dlg);
+        const std::pair<int, const char*> names[] = {{ID_EDIT, "edit"},   {ID_RED, "Red"},  {ID_GREEN, "Green"},
+                                                     {ID_BLUE, "Blue"},   {IDOK, "OK"},     {IDCANCEL, "Cancel"}};
+        for (const auto& [id, name] : names) {
+            record(item(dlg, id), name);
+            windows.push_back(item(dlg, id));
+        }
+        for (const Case& c : cases) {
+            clear();
+            test_driver::key(c.vk, c.mods);
+            test_driver::drain();
+            EXPECT_TRUE(matches(windows, c.expected(dlg))) << c.what;
+        }
+        // Enter: the default button's command, and the focus goes back to
+        // the owner as the dialog ends.
+        entered = {command(dlg, IDOK, BN_CLICKED), {item(dlg, ID_RED), {WM_KILLFOCUS, sent}},
+                   {owner, {WM_SETFOCUS, sent}}};
+        clear();
+        test_driver::key(VK_RETURN);
+    });
+    EXPECT_TRUE(matches(windows, entered)) << "Enter";
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{IDOK});
 }
 
 TEST_F(Dialogs, ItemHelpersReadNumbers) {

@@ -11,6 +11,7 @@
 #include "platform/kernel/resources.h"
 #include "platform/test_driver.h"
 #include "platform/user/window_manager.h"
+#include "tests/support/message_log.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {
@@ -94,6 +95,67 @@ TEST_F(Menus, LoadedByNameWithoutRegardToCase) {
     RECT client;
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.bottom, 300 - 2 * 4 - 20 - GetSystemMetrics(SM_CYMENU)) << "the bar takes its height off the client";
+}
+
+// What the window hears while the keyboard walks its menu, in order: the
+// menu key's WM_SYSCOMMAND, the menu's preparation (WM_INITMENU once,
+// WM_INITMENUPOPUP as each popup opens), WM_MENUSELECT (0xFFFF, 0) as the
+// menu closes, and the command last. Windows also sends WM_MENUSELECT each
+// time the lit item changes (a program shows help for it on a status line);
+// this menu loop does not yet.
+TEST_F(Menus, KeyboardWalksSendTheirMessagesInOrder) {
+    using namespace message_log;
+    HMENU bar = GetMenu(hwnd);
+    HMENU file = GetSubMenu(bar, 0);
+    HMENU help = GetSubMenu(bar, 2);
+    const Expected closed{WM_MENUSELECT, sent | wparam | lparam, 0, MAKELONG(0xFFFF, 0)};
+    const Expected init{WM_INITMENU, sent | wparam, bar};
+    auto key_menu = [](char letter) {
+        return Expected{WM_SYSCOMMAND, sent | wparam | lparam, SC_KEYMENU, static_cast<LPARAM>(letter)};
+    };
+    auto popup = [](HMENU menu, WORD index) {
+        return Expected{WM_INITMENUPOPUP, sent | wparam | lparam, menu, MAKELONG(index, FALSE)};
+    };
+    // The item lit: a popup by its handle, a command by its id, and the menu
+    // it is in (the flags are left out).
+    auto lit = [](WPARAM item, HMENU in) {
+        return Expected{WM_MENUSELECT, sent | wparam | lparam_high | windows_only, item, MAKELONG(0, in)};
+    };
+    auto command = [](WORD id) { return Expected{WM_COMMAND, posted | wparam | lparam, id, 0}; };
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, uint16_t>> keys;
+        std::vector<Expected> expected;
+    } cases[] = {
+        {"Alt+F then the mnemonic",
+         {{'F', test_driver::MOD_ALT}, {'X', 0}},
+         {key_menu('f'), init, lit(file, bar), popup(file, 0), lit(11, file), closed, command(14)}},
+        {"Alt alone, Right to the command on the bar, Enter",
+         {{VK_MENU, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}},
+         {key_menu(0), init, lit(file, bar), lit(15, bar), closed, command(15)}},
+        {"Alt+F, Left wraps to Help, Esc closes it, Esc leaves the menu",
+         {{'F', test_driver::MOD_ALT}, {VK_LEFT, 0}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}},
+         {key_menu('f'), init, lit(file, bar), popup(file, 0), lit(11, file), lit(help, bar), popup(help, 2),
+          lit(16, help), lit(help, bar), closed}},
+    };
+    for (const auto& c : cases) {
+        watch({WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_COMMAND, WM_SYSCOMMAND});
+        record(hwnd, "window");
+        for (auto [vk, mods] : c.keys) {
+            if (vk == VK_MENU) {
+                test_driver::key_down(VK_MENU, test_driver::MOD_ALT);
+                test_driver::key_up(VK_MENU);
+            } else {
+                test_driver::key(vk, mods);
+            }
+        }
+        try {
+            pump();
+        } catch (const test_driver::Stuck&) {
+            ADD_FAILURE() << c.name << ": the menu waited for more keys";
+        }
+        EXPECT_TRUE(matches(hwnd, c.expected)) << c.name;
+    }
 }
 
 struct KeyCase {

@@ -172,11 +172,10 @@ TEST_F(EditTest, OemConvertAppliesToSetAndPastedText) {
 }
 
 TEST_F(EditTest, ChangeNotifications) {
+    // What typing sends, in order, is a table in notification_sequences_test.
     HWND e = edit();
     SetFocus(e);
-    g_notifications.clear();
     type("abc");
-    EXPECT_EQ(codes(e), (std::vector<WORD>{EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE}));
     g_notifications.clear();
     press(VK_HOME);
     press(VK_BACK);  // nothing to delete: no change

@@ -162,27 +162,22 @@ TEST_F(ListTest, SetCurSelFindAndSelectString) {
     EXPECT_EQ(count(LBN_SELCHANGE), 0) << "no notification for the program's own changes";
 }
 
-TEST_F(ListTest, MouseSelectionNotifies) {
+// The notifications' order among the mouse's messages is a table in
+// notification_sequences_test; this is where the selection ends up.
+TEST_F(ListTest, MouseSelectsEntries) {
     HWND l = list();
     for (const char* t : {"one", "two", "three"}) add(l, t);
-    g_notifications.clear();
     click_item(l, 1);
     EXPECT_EQ(GetFocus(), l);
     EXPECT_EQ(current(l), 1);
-    EXPECT_EQ(codes(l), (std::vector<WORD>{LBN_SETFOCUS, LBN_SELCHANGE}));
-    g_notifications.clear();
-    click_item(l, 1);
-    EXPECT_TRUE(codes(l).empty()) << "the same entry again is no change";
     RECT r = item(l, 2);
     test_driver::double_click(l, 10, r.top + 2);
     test_driver::drain();
-    EXPECT_EQ(codes(l), (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
-    g_notifications.clear();
+    EXPECT_EQ(current(l), 2);
     RECT c;
     GetClientRect(l, &c);
     test_driver::double_click(l, 10, c.bottom - 2);  // below the last entry
     test_driver::drain();
-    EXPECT_TRUE(codes(l).empty());
     EXPECT_EQ(current(l), 2);
     // Dragging selects as it goes, one notification per change.
     g_notifications.clear();
