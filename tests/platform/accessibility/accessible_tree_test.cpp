@@ -124,8 +124,9 @@ void expect_one_at_a_time_agrees(const NodeId& id)
     }
     EXPECT_FALSE(child_at(id, static_cast<int>(children.size())));
     EXPECT_FALSE(child_at(id, -1));
-    if (id.kind == NodeId::Kind::window && (describe(id).role == Role::list || describe(id).role == Role::combo_box))
+    if (id.kind == NodeId::Kind::window && (describe(id).role == Role::list || describe(id).role == Role::combo_box)) {
         EXPECT_EQ(selected_items(id), chosen) << describe(id).name;
+    }
 }
 
 TEST_F(AccessibleTree, ChildrenOneAtATimeAgreeWithTheWholeList)

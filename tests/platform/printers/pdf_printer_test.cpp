@@ -300,7 +300,9 @@ TEST(PdfFileNames, DocumentNamesAreMadeSafe) {
 // a scheduler the list is the fixed printers alone, found without waiting.
 TEST_F(PrintingTest, PrintersListedAreTheDefaultThenPdfAndCupsDestinations) {
     std::vector<printers::CupsDestination> dests = printers::cups_destinations();
-    if (!printers::cups_scheduler_reachable()) EXPECT_TRUE(dests.empty());
+    if (!printers::cups_scheduler_reachable()) {
+        EXPECT_TRUE(dests.empty());
+    }
     auto expected = [&dests](bool test_printer) {
         std::vector<std::string> names;
         if (test_printer) names.push_back("Test Printer");
@@ -320,7 +322,9 @@ TEST_F(PrintingTest, PrintersListedAreTheDefaultThenPdfAndCupsDestinations) {
     printers::install_test_printer({});
     EXPECT_EQ(listed(), expected(true));
     for (const printers::PrinterInfo& p : printers::installed_printers())
-        if (p.kind == printers::PrinterKind::cups) EXPECT_EQ(p.driver, "CUPS") << p.device;
+        if (p.kind == printers::PrinterKind::cups) {
+            EXPECT_EQ(p.driver, "CUPS") << p.device;
+        }
 }
 
 }  // namespace
