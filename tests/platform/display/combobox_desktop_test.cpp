@@ -2,66 +2,18 @@
 // the dropped list is a window of its own over the program's, shown where
 // the box says, painted, and it leaves the keyboard with the program's
 // window; a click on an item picks it and takes the list away.
-#include <chrono>
-#include <thread>
-
-#include "desktop.h"
 #include "platform/display/backend.h"
-#include "platform/display/sdl_backend.h"
 #include "platform/test_driver.h"
 #include "platform/win16.h"
+#include "sdl_on_desktop.h"
 
 namespace {
 
-using testing_x::Desktop;
-using testing_x::ScopedEnv;
-
 constexpr uint32_t highlight = 0x000080;  // COLOR_HIGHLIGHT, as 0xRRGGBB
 
-class ComboOnDesktop : public ::testing::Test {
+class ComboOnDesktop : public testing_x::SdlOnDesktop {
 protected:
-    void SetUp() override {
-        if (!testing_x::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed";
-        desktop = std::make_unique<Desktop>();
-        ASSERT_EQ(desktop->problem(), "");
-        env.emplace_back(new ScopedEnv("DISPLAY", desktop->display()));
-        env.emplace_back(new ScopedEnv("SDL_VIDEODRIVER", std::string("x11")));
-        env.emplace_back(new ScopedEnv("PELLIX_ZOOM", std::string("1")));
-        test_driver::reset();
-        std::string error;
-        auto sdl = display::make_sdl_backend(error);
-        ASSERT_TRUE(sdl) << error;
-        display::set_backend(std::move(sdl));
-    }
-    void TearDown() override {
-        if (HasFailure() && desktop) desktop->save_screen(testing::TempDir() + "combobox_desktop.png");
-        test_driver::reset();  // the SDL windows go before the server does
-        desktop.reset();
-        env.clear();
-    }
-
-    // Runs the program's side, as its message loop would, for a while.
-    static void pump(int milliseconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        MSG msg;
-        while (std::chrono::steady_clock::now() < end) {
-            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    bool wait_pumping(const std::function<bool()>& condition) {
-        for (int i = 0; i < 250; ++i) {
-            pump(20);
-            if (condition()) return true;
-        }
-        return false;
-    }
-
-    std::unique_ptr<Desktop> desktop;
-    std::vector<std::unique_ptr<ScopedEnv>> env;
+    ComboOnDesktop() : SdlOnDesktop("combobox_desktop", false) {}
 };
 
 LRESULT CALLBACK plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
