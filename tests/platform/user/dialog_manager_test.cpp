@@ -294,6 +294,14 @@ TEST_F(Dialogs, KeysSendTheirMessagesInOrder) {
             test_driver::drain();
             EXPECT_TRUE(matches(windows, c.expected(dlg))) << c.what;
         }
+        // The program moves the default itself while the focus is on no
+        // push button: the styles follow at once.
+        clear();
+        SendMessage(dlg, DM_SETDEFID, IDCANCEL, 0);
+        EXPECT_TRUE(matches(windows, {{dlg, {DM_SETDEFID, sent | wparam, IDCANCEL}},
+                                      style(dlg, IDOK, BS_PUSHBUTTON), style(dlg, IDCANCEL, BS_DEFPUSHBUTTON)}))
+            << "DM_SETDEFID";
+        SendMessage(dlg, DM_SETDEFID, IDOK, 0);
         // Enter: the default button's command, and the focus goes back to
         // the owner as the dialog ends.
         entered = {command(dlg, IDOK, BN_CLICKED), {item(dlg, ID_RED), {WM_KILLFOCUS, sent}},
