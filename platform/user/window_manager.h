@@ -234,6 +234,13 @@ void install_menu_hooks();
 // WM_NCDESTROY and before the handle is freed, in the order they were
 // added (register_all_system_classes adds them).
 void add_window_destroyed_hook(void (*forget)(HWND hwnd));
+// What the caret does as a window paints: it is hidden from BeginPaint to
+// EndPaint, so that the picture under it is the window's.
+struct PaintHooks {
+    void (*begin)(HWND hwnd) = nullptr;
+    void (*end)(HWND hwnd) = nullptr;
+};
+PaintHooks& paint_hooks();
 
 // Menus.
 void draw_menu_bar(Window& top);

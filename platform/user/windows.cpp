@@ -57,6 +57,11 @@ MenuHooks& menu_hooks() {
     return hooks;
 }
 
+PaintHooks& paint_hooks() {
+    static PaintHooks hooks;
+    return hooks;
+}
+
 void add_window_destroyed_hook(void (*forget)(HWND hwnd)) { window_destroyed_hooks().push_back(forget); }
 std::vector<HWND> top_levels() { return z_order(); }
 int window_count() { return static_cast<int>(table().size()); }
