@@ -241,6 +241,15 @@ struct PaintHooks {
     void (*end)(HWND hwnd) = nullptr;
 };
 PaintHooks& paint_hooks();
+// What input does as ShowWindow and EnableWindow change a window: it takes
+// the activation, the focus and the capture along (input.cpp).
+struct InputHooks {
+    void (*activate)(HWND top) = nullptr;  // a top-level window shown or restored
+    void (*hidden)(HWND hwnd) = nullptr;   // after it went from the screen
+    void (*disabled)(HWND hwnd) = nullptr; // before it hears WM_ENABLE
+};
+InputHooks& input_hooks();
+void install_input_hooks();
 
 // Menus.
 void draw_menu_bar(Window& top);

@@ -62,6 +62,11 @@ PaintHooks& paint_hooks() {
     return hooks;
 }
 
+InputHooks& input_hooks() {
+    static InputHooks hooks;
+    return hooks;
+}
+
 void add_window_destroyed_hook(void (*forget)(HWND hwnd)) { window_destroyed_hooks().push_back(forget); }
 std::vector<HWND> top_levels() { return z_order(); }
 int window_count() { return static_cast<int>(table().size()); }
