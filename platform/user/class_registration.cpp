@@ -44,11 +44,6 @@ void register_system_class(const char* name, WNDPROC_FN proc, UINT style, HBRUSH
     pending_system_classes().push_back({name, proc, style, background, extra});
 }
 
-MenuHooks& menu_hooks() {
-    static MenuHooks hooks;
-    return hooks;
-}
-
 void ensure_system_classes() {
     static bool registered = false;
     if (!registered) {

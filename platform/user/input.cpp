@@ -238,6 +238,39 @@ void on_window_destroyed(HWND hwnd) {
     }
 }
 
+// Hidden, a window gives the activation to the next visible top-level
+// window that takes input, and the focus leaves it and its children.
+void on_window_hidden(HWND hwnd) {
+    Window* w = find_window(hwnd);
+    if (!w) return;
+    bool top = is_top_level(*w);
+    HWND parent = w->parent;
+    if (top && GetActiveWindow() == hwnd) {
+        for (HWND h : top_levels()) {
+            Window* o = find_window(h);
+            if (o && h != hwnd && is_really_visible(*o) && is_really_enabled(*o)) {
+                SetActiveWindow(h);
+                break;
+            }
+        }
+    }
+    HWND focus = GetFocus();
+    if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(top ? 0 : parent);
+}
+
+// Disabled, a window loses the focus (its children's too) and the capture.
+void on_window_disabled(HWND hwnd) {
+    HWND focus = GetFocus();
+    if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(0);
+    if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+void install_input_hooks() {
+    input_hooks().activate = [](HWND top) { SetActiveWindow(top); };
+    input_hooks().hidden = on_window_hidden;
+    input_hooks().disabled = on_window_disabled;
+}
+
 void reset_input() { input() = InputState{}; }
 
 void forget_held_keys() { input().keys.clear(); }

@@ -1,12 +1,12 @@
 // The task's message queue: posted and input messages in order, then the
 // quit message, then synthesized WM_PAINT for windows with an update
-// region; SendMessage calls the window procedure directly.
+// region. SendMessage, which calls the window procedure directly, is the
+// window tree's (send_message.cpp).
 #include <deque>
 #include <string>
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/message_observer.h"
 #include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16/kernel.h"
@@ -94,20 +94,6 @@ bool peek_queue(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool 
 
 }  // namespace
 
-namespace {
-MessageObserver* g_observer = nullptr;
-}
-
-void set_message_observer(MessageObserver* observer) { g_observer = observer; }
-
-LRESULT send_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find_window(hwnd);
-    if (!w || !w->proc) return 0;
-    LRESULT result = w->proc(hwnd, message, wparam, lparam);
-    if (g_observer) g_observer->handled(hwnd, message, wparam, lparam);
-    return result;
-}
-
 void post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     queue().posted.push_back(Posted{MSG{hwnd, message, wparam, lparam, GetTickCount(), POINT{0, 0}}, {}});
 }
@@ -179,11 +165,6 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (hwnd && !find_window(hwnd)) return FALSE;
     post_message(hwnd, message, wparam, lparam);
     return TRUE;
-}
-
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    JOURNAL("SendMessage", hwnd, message, wparam, static_cast<long>(lparam));
-    return send_message(hwnd, message, wparam, lparam);
 }
 
 void PostQuitMessage(int16_t code) {

@@ -5,7 +5,6 @@
 
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/caret.h"
 #include "platform/user/window_manager.h"
 #include "platform/user/sys_colors.h"
 
@@ -201,7 +200,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->has_update = false;
     w->erase_pending = false;
     w->painting = true;
-    caret_hide_for_paint(hwnd);
+    if (paint_hooks().begin) paint_hooks().begin(hwnd);
     HDC hdc = client_dc(*w, &update);
     ps->hdc = hdc;
     ps->rcPaint = update;
@@ -216,7 +215,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     Window* w = find_window(hwnd);
     if (w) {
         w->painting = false;
-        caret_show_after_paint(hwnd);
+        if (paint_hooks().end) paint_hooks().end(hwnd);
         if (Window* top = top_level_of(*w)) {
             RECT r = ps ? ps->rcPaint : RECT{0, 0, 0, 0};
             POINT o = client_origin_in_surface(*w);

@@ -11,21 +11,15 @@ void hide(Window& w) {
     w.style &= ~WS_VISIBLE;
     if (is_top_level(w)) {
         if (w.native) display::backend().show(w.native, display::ShowState::hidden);
-        if (GetActiveWindow() == w.hwnd) {
-            for (HWND h : top_levels()) {
-                Window* o = find_window(h);
-                if (o && o != &w && is_really_visible(*o) && is_really_enabled(*o)) {
-                    SetActiveWindow(h);
-                    break;
-                }
-            }
-        }
     } else if (Window* p = find_window(w.parent)) {
         RECT r = w.rect;
         invalidate(*p, &r, true, false);
     }
-    HWND focus = GetFocus();
-    if (focus && (focus == w.hwnd || IsChild(w.hwnd, focus))) SetFocus(is_top_level(w) ? 0 : w.parent);
+    if (input_hooks().hidden) input_hooks().hidden(w.hwnd);
+}
+
+void activate(HWND top) {
+    if (input_hooks().activate) input_hooks().activate(top);
 }
 
 }  // namespace
@@ -114,7 +108,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             if (was_minimized) show_owned_windows(*w, true);
             send_message(hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELONG(client_width(*w), client_height(*w)));
             if (find_window(hwnd)) expose(*w);
-            SetActiveWindow(hwnd);
+            activate(hwnd);
             return was_visible;
         }
         default: {
@@ -137,7 +131,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
                 if (was_minimized && restore) show_owned_windows(*w, true);
                 if (restore) send_message(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client_width(*w), client_height(*w)));
                 if (find_window(hwnd) && (restore || !was_visible)) expose(*w);
-                if (find_window(hwnd) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) SetActiveWindow(hwnd);
+                if (find_window(hwnd) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) activate(hwnd);
             } else if (!was_visible) {
                 expose(*w);
             }
@@ -163,9 +157,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (find_window(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
     } else if (!enable && !was_disabled) {
         w->style |= WS_DISABLED;
-        HWND focus = GetFocus();
-        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(0);
-        if (GetCapture() == hwnd) ReleaseCapture();
+        if (input_hooks().disabled) input_hooks().disabled(hwnd);
         send_message(hwnd, WM_ENABLE, FALSE, 0);
         if (find_window(hwnd) && !is_top_level(*w)) invalidate(*w, nullptr, true, true);
     }

@@ -22,6 +22,10 @@ FrameSides frame_sides(const Window& top) { return frame_sides_for(top.style, fr
 
 int border_of(const Window& top) { return frame_sides(top).left; }
 
+int menu_bar_height(const Window& top) {
+    return top.menu && menu_hooks().bar_height ? menu_hooks().bar_height(top) : 0;
+}
+
 int caption_of(const Window& top) {
     return (top.style & WS_CAPTION) == WS_CAPTION ? frame_metrics(top).caption : 0;
 }

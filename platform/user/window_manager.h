@@ -98,7 +98,7 @@ FrameSides frame_sides(const Window& top);
 FrameSides frame_sides_for(DWORD style, const display::FrameMetrics& frame);
 int border_of(const Window& top);   // the left side
 int caption_of(const Window& top);
-int menu_bar_height(const Window& top);
+int menu_bar_height(const Window& top);  // 0 without a bar; the menus measure it
 // The defaults of a top-level window's MINMAXINFO, changed by what its
 // window procedure makes of WM_GETMINMAXINFO. The window may be gone after.
 MINMAXINFO min_max_info(HWND top);
@@ -211,6 +211,8 @@ void tell_owned_windows_owner_goes(Window& owner);
 // Greys or enables the Close of a top-level window's system menu, which the
 // desktop's frame follows.
 void set_close_enabled(HWND hwnd, bool enabled);
+// Input's hold on a destroyed window let go (focus, capture, the active
+// window passed on).
 void on_window_destroyed(HWND hwnd);
 void set_key_state(int vk, bool down);
 bool alt_alone();
@@ -223,9 +225,31 @@ int16_t key_state(int vk);
 struct MenuHooks {
     void (*draw_menu_bar)(Window& top) = nullptr;  // as the frame is painted
     void (*destroy_menu)(HMENU menu) = nullptr;    // a destroyed window's bar, its popups with it
+    int (*bar_height)(const Window& top) = nullptr;  // a top-level window's bar, as wide as it is now
 };
 MenuHooks& menu_hooks();
 void install_menu_hooks();
+// Those above the window tree that keep a window's handle (input, the
+// caret, the clipboard) let go of it as the window is destroyed, after
+// WM_NCDESTROY and before the handle is freed, in the order they were
+// added (register_all_system_classes adds them).
+void add_window_destroyed_hook(void (*forget)(HWND hwnd));
+// What the caret does as a window paints: it is hidden from BeginPaint to
+// EndPaint, so that the picture under it is the window's.
+struct PaintHooks {
+    void (*begin)(HWND hwnd) = nullptr;
+    void (*end)(HWND hwnd) = nullptr;
+};
+PaintHooks& paint_hooks();
+// What input does as ShowWindow and EnableWindow change a window: it takes
+// the activation, the focus and the capture along (input.cpp).
+struct InputHooks {
+    void (*activate)(HWND top) = nullptr;  // a top-level window shown or restored
+    void (*hidden)(HWND hwnd) = nullptr;   // after it went from the screen
+    void (*disabled)(HWND hwnd) = nullptr; // before it hears WM_ENABLE
+};
+InputHooks& input_hooks();
+void install_input_hooks();
 
 // Menus.
 void draw_menu_bar(Window& top);

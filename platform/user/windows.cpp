@@ -7,8 +7,6 @@
 #include "platform/codepages/ansi.h"
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/caret.h"
-#include "platform/user/clipboard.h"
 #include "platform/user/window_manager.h"
 #include "platform/win16/kernel.h"
 
@@ -26,6 +24,11 @@ std::vector<HWND>& z_order() {  // top-level windows, topmost first
 }
 
 int g_cascade = 0;
+
+std::vector<void (*)(HWND)>& window_destroyed_hooks() {
+    static std::vector<void (*)(HWND)> hooks;
+    return hooks;
+}
 
 // Windows 3.1 places CW_USEDEFAULT windows in a cascade, each a caption
 // lower than the last, three quarters of the screen in size.
@@ -48,6 +51,23 @@ void default_placement(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy) {
 Window* find_window(HWND hwnd) { return hwnd ? table().get(hwnd) : nullptr; }
 Window& known_window(HWND hwnd) { return *table().get(hwnd); }
 bool is_top_level(const Window& w) { return !(w.style & WS_CHILD); }
+
+MenuHooks& menu_hooks() {
+    static MenuHooks hooks;
+    return hooks;
+}
+
+PaintHooks& paint_hooks() {
+    static PaintHooks hooks;
+    return hooks;
+}
+
+InputHooks& input_hooks() {
+    static InputHooks hooks;
+    return hooks;
+}
+
+void add_window_destroyed_hook(void (*forget)(HWND hwnd)) { window_destroyed_hooks().push_back(forget); }
 std::vector<HWND> top_levels() { return z_order(); }
 int window_count() { return static_cast<int>(table().size()); }
 
@@ -207,9 +227,7 @@ void destroy_tree(HWND hwnd) {
     send_message(hwnd, WM_NCDESTROY, 0, 0);
     w = find_window(hwnd);
     if (!w) return;
-    on_window_destroyed(hwnd);
-    caret_window_destroyed(hwnd);
-    clipboard_window_destroyed(hwnd);
+    for (auto forget : window_destroyed_hooks()) forget(hwnd);
     if (Window* p = find_window(w->parent)) {
         auto& c = p->children;
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());

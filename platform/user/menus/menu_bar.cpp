@@ -124,9 +124,9 @@ void draw_bar(Window& top, int hot) {
     mark_dirty(top, RECT{0, 0, bar.right, static_cast<int16_t>(h)});
 }
 
-}  // namespace
-
-int menu_bar_height(const Window& top) {
+// The height of a top-level window's bar, which the geometry asks for
+// through menu_hooks().
+int measured_bar_height(const Window& top) {
     if (!is_top_level(top) || !top.menu) return 0;
     Menu* m = find_menu(top.menu);
     if (!m || !top.surface || m->items.empty()) return GetSystemMetrics(SM_CYMENU);
@@ -150,6 +150,8 @@ int menu_bar_height(const Window& top) {
     last.height = (rects.empty() ? row_height() : rects.back().bottom) + 1;
     return last.height;
 }
+
+}  // namespace
 
 int menu_bar_item_at(Window& top, int x, int y) {
     if (!top.surface || y >= menu_bar_height(top)) return -1;
@@ -275,6 +277,7 @@ void register_popup_menu_class() { register_system_class("#32768", popup_menu_pr
 void install_menu_hooks() {
     menu_hooks().draw_menu_bar = draw_menu_bar;
     menu_hooks().destroy_menu = destroy_menu_tree;
+    menu_hooks().bar_height = measured_bar_height;
 }
 
 }  // namespace user
