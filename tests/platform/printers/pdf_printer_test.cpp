@@ -15,39 +15,13 @@
 #include "platform/printers/cups_printers.h"
 #include "platform/printers/file_names.h"
 #include "platform/printers/printer_list.h"
+#include "tests/support/print_app_support.h"
 #include "tests/support/print_to_file_support.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool have_tool(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-std::string shell_quoted(const std::string& path) { return "'" + path + "'"; }
-
-// The page count that pdfinfo reports, or -1.
-int pdf_pages(const std::string& file) {
-    std::istringstream info(run("pdfinfo " + shell_quoted(file) + " 2>/dev/null"));
-    std::string line;
-    while (std::getline(info, line))
-        if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
-    return -1;
-}
 
 class PdfPrinter : public PrintingTest {
 protected:
@@ -117,18 +91,18 @@ TEST_F(PdfPrinter, ThreePagesOfTextBecomeAPdfNamedAfterTheDocument) {
     std::string file = dir + "/Dice report.pdf";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_NE(said.find("printed to " + file), std::string::npos) << said;
-    std::string info = run("pdfinfo " + shell_quoted(file));
-    EXPECT_EQ(pdf_pages(file), 3) << info;
+    std::string info = run_command("pdfinfo " + shell_quoted(file));
+    EXPECT_EQ(pdf_page_count(file), 3) << info;
     EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Dice report"), std::string::npos) << "the title\n" << info;
-    std::string text = run("pdftotext -layout " + shell_quoted(file) + " -");
+    std::string text = run_command("pdftotext -layout " + shell_quoted(file) + " -");
     for (int page = 1; page <= 3; ++page)
         for (int line = 1; line <= 3; ++line) {
             std::string expected = "Page " + std::to_string(page) + " line " + std::to_string(line);
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         }
     // Pages come out in order: page 2's text is on the second page.
-    std::string second = run("pdftotext -f 2 -l 2 " + shell_quoted(file) + " -");
+    std::string second = run_command("pdftotext -f 2 -l 2 " + shell_quoted(file) + " -");
     EXPECT_NE(second.find("Page 2 line 1"), std::string::npos) << second;
     EXPECT_EQ(second.find("Page 1 line 1"), std::string::npos) << second;
 }
@@ -143,7 +117,7 @@ TEST_F(PdfPrinter, ASecondJobOfTheSameNameDoesNotOverwriteTheFirst) {
         DeleteDC(hdc);
     }
     const char* files[] = {"Same name.pdf", "Same name (2).pdf", "Same name (3).pdf"};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(pdf_pages(dir + "/" + files[i]), i + 1) << files[i];
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pdf_page_count(dir + "/" + files[i]), i + 1) << files[i];
 }
 
 TEST_F(PdfPrinter, PaperAndOrientationComeFromTheDevmode) {
@@ -153,7 +127,7 @@ TEST_F(PdfPrinter, PaperAndOrientationComeFromTheDevmode) {
     EXPECT_GT(print_pages(hdc, "Wide", 1), 0);
     testing::internal::GetCapturedStderr();
     DeleteDC(hdc);
-    std::string info = run("pdfinfo " + shell_quoted(dir + "/Wide.pdf"));
+    std::string info = run_command("pdfinfo " + shell_quoted(dir + "/Wide.pdf"));
     EXPECT_NE(info.find("841.89 x 595.276 pts"), std::string::npos) << info;
 }
 
@@ -173,7 +147,7 @@ bool near(uint32_t a, uint32_t b) {
 }
 
 Picture render_first_page(const std::string& file) {
-    std::string ppm = run("pdftoppm -r 30 -f 1 -l 1 " + shell_quoted(file));
+    std::string ppm = run_command("pdftoppm -r 30 -f 1 -l 1 " + shell_quoted(file));
     Picture p;
     std::istringstream in(ppm);
     std::string magic;

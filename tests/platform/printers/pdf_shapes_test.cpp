@@ -16,30 +16,13 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
+#include "tests/support/print_app_support.h"
 #include "tests/support/print_to_file_support.h"
 #include "tests/support/printing_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool have_tool(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-std::string shell_quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Every case draws inside this corner of the page, in device units.
 constexpr int area = 640;
@@ -58,7 +41,7 @@ struct Picture {
 // renderer without smoothing fills the pixels whose centres a shape
 // covers, the rule that the rasterizer follows too.
 Picture render(const std::string& file) {
-    std::string png = run("pdftocairo -png -singlefile -r 300 -antialias none -x 0 -y 0 -W " + std::to_string(area) +
+    std::string png = run_command("pdftocairo -png -singlefile -r 300 -antialias none -x 0 -y 0 -W " + std::to_string(area) +
                           " -H " + std::to_string(area) + " -f 1 -l 1 " + shell_quoted(file) + " -");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -76,7 +59,7 @@ Picture render(const std::string& file) {
 // How many images `pdfimages -list` finds in the file, their masks not
 // counted.
 int images_in(const std::string& file) {
-    std::istringstream list(run("pdfimages -list " + shell_quoted(file)));
+    std::istringstream list(run_command("pdfimages -list " + shell_quoted(file)));
     std::string line;
     int images = 0;
     while (std::getline(list, line)) {
@@ -332,7 +315,7 @@ TEST_P(PdfShapes, AreVectorsThatCoverTheRasterizersPixels) {
     const ShapeCase& c = GetParam();
     std::string file = print(c.draw);
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(images_in(file), c.images) << run("pdfimages -list " + shell_quoted(file));
+    EXPECT_EQ(images_in(file), c.images) << run_command("pdfimages -list " + shell_quoted(file));
 
     Picture pdf = render(file);
     ASSERT_EQ(pdf.width, area);
@@ -394,7 +377,7 @@ TEST_F(PdfShapesText, IsTextDrawnInOrderWithTheShapes) {
     std::string file = print(text, "Text");
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(images_in(file), 0);
-    std::string words = run("pdftotext " + shell_quoted(file) + " -");
+    std::string words = run_command("pdftotext " + shell_quoted(file) + " -");
     for (const char* expected : {"Underlined", "Covered", "On blue"})
         EXPECT_NE(words.find(expected), std::string::npos) << expected << " is text in the PDF\n" << words;
 
