@@ -15,7 +15,8 @@
 #include "bench/private_screen.h"
 #include "platform/display/backend.h"
 #include "platform/test_driver.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
 #include "platform/win16.h"
 #include "window_classes/window_classes.h"
 

@@ -24,8 +24,8 @@
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
 #include "platform/test_driver.h"
-#include "platform/user/window_manager.h"
 #include "platform/test_driver/user_hooks.h"
+#include "platform/user/windows/window_tree.h"
 #include "tests/support/counting_backend.h"
 
 namespace bench {

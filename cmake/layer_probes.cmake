@@ -24,10 +24,10 @@ function(pellix_layer_probe name target header expect)
 endfunction()
 
 pellix_layer_probe(KernelCannotSeeGdi pellix_kernel "\"platform/gdi/dc.h\"" refused)
-pellix_layer_probe(GdiCannotSeeUser pellix_gdi "\"platform/user/window_manager.h\"" refused)
+pellix_layer_probe(GdiCannotSeeUser pellix_gdi "\"platform/user/windows/window_tree.h\"" refused)
 pellix_layer_probe(UserCannotSeePrinters pellix_user "\"platform/printers/printer_list.h\"" refused)
 pellix_layer_probe(UserCannotSeeGdiPrivate pellix_user "\"platform/gdi/bitmaps.h\"" refused)
-pellix_layer_probe(ApplicationCannotSeeWindowManager vorle_app "\"platform/user/window_manager.h\"" refused)
+pellix_layer_probe(ApplicationCannotSeeTheWindowTree vorle_app "\"platform/user/windows/window_tree.h\"" refused)
 pellix_layer_probe(ApplicationCannotSeeSdl vorle_app "<SDL.h>" refused)
 pellix_layer_probe(UserCannotSeeAccessibility pellix_user "\"platform/accessibility/accessible.h\"" refused)
 pellix_layer_probe(AccessibilitySeesUser pellix_accessibility "\"platform/user/message_observer.h\"" builds)
@@ -57,11 +57,11 @@ pellix_api_probes(user keyboard commdlg)
 pellix_api_probes(keyboard kernel gdi user commdlg)
 pellix_api_probes(printers keyboard commdlg)
 pellix_api_probes(accessibility keyboard commdlg)
-pellix_layer_probe(KernelCannotSeeUser pellix_kernel "\"platform/user/window_manager.h\"" refused)
+pellix_layer_probe(KernelCannotSeeUser pellix_kernel "\"platform/user/windows/window_tree.h\"" refused)
 pellix_layer_probe(KernelCannotSeePrinters pellix_kernel "\"platform/printers/printer_list.h\"" refused)
 pellix_layer_probe(GdiCannotSeeDisplay pellix_gdi "\"platform/display/backend.h\"" refused)
 pellix_layer_probe(GdiCannotSeePrinters pellix_gdi "\"platform/printers/printer_driver.h\"" refused)
-pellix_layer_probe(DisplayCannotSeeUser pellix_display "\"platform/user/window_manager.h\"" refused)
+pellix_layer_probe(DisplayCannotSeeUser pellix_display "\"platform/user/windows/window_tree.h\"" refused)
 pellix_layer_probe(UserCannotSeeCommdlg pellix_user "\"platform/commdlg/common_dialog.h\"" refused)
 pellix_layer_probe(PrintersCannotSeeCommdlg pellix_printers "\"platform/commdlg/common_dialog.h\"" refused)
 pellix_layer_probe(UserSeesWin16Gdi pellix_user "\"platform/win16/gdi.h\"" builds)
@@ -83,7 +83,7 @@ function(pellix_call_probe name target expect function headers call)
   pellix_probe_target(${name} ${target} "${text}")
   if(expect STREQUAL "refused")
     set_tests_properties(Layers.${name} PROPERTIES
-      PASS_REGULAR_EXPRESSION "[^ ]*${function}[^ ]* (was not declared|has not been declared)|undeclared identifier '${function}'")
+      PASS_REGULAR_EXPRESSION "[^ ]*${function}[^ ]* (was not declared|has not been declared|is not a member of)|undeclared identifier '${function}'|no member named '${function}'")
   endif()
 endfunction()
 pellix_call_probe(KernelCannotCallUser pellix_kernel refused MessageBox
@@ -104,9 +104,10 @@ pellix_call_probe(GdiCallsItsPrinterDriver pellix_gdi builds CreateDC
   "platform/gdi/printer_driver.h" "CreateDC(\"\", \"\", \"\", nullptr)")
 
 
-# USER's rooms, called only downwards: the window manager in user/ itself,
-# then menus, dialogs and controls. A room's probe compiles with the include
-# path of that room's sources (none for the window manager).
+# USER's rooms, called only downwards: user/ itself (what every room
+# uses), then the window tree, input, the menus, the dialogs, the controls
+# and the defaults that join them. A room's probe compiles with the include
+# path of that room's sources ("" for user/ itself).
 function(pellix_room_probe name room header expect)
   pellix_layer_probe(${name} pellix_user ${header} ${expect})
   if(room)
@@ -114,12 +115,55 @@ function(pellix_room_probe name room header expect)
     target_include_directories(probe_${name} PRIVATE ${roots})
   endif()
 endfunction()
-pellix_room_probe(WindowManagerCannotSeeMenus "" "\"platform/user/menus/menus.h\"" refused)
-pellix_room_probe(WindowManagerCannotSeeDialogs "" "\"platform/user/dialogs/dialogs.h\"" refused)
-pellix_room_probe(WindowManagerCannotSeeControls "" "\"platform/user/controls/control_common.h\"" refused)
-pellix_room_probe(MenusCannotSeeDialogs menus "\"platform/user/dialogs/dialogs.h\"" refused)
-pellix_room_probe(MenusCannotSeeControls menus "\"platform/user/controls/control_common.h\"" refused)
-pellix_room_probe(DialogsCannotSeeControls dialogs "\"platform/user/controls/control_common.h\"" refused)
-pellix_room_probe(MenusSeeTheWindowManager menus "\"platform/user/window_manager.h\"" builds)
-pellix_room_probe(DialogsSeeMenus dialogs "\"platform/user/menus/menus.h\"" builds)
-pellix_room_probe(ControlsSeeDialogs controls "\"platform/user/dialogs/dialogs.h\"" builds)
+# One internal header of each room that has them, in the rooms' order.
+set(user_room_headers
+  windows "platform/user/windows/window_tree.h"
+  input "platform/user/input/input.h"
+  menus "platform/user/menus/menus.h"
+  dialogs "platform/user/dialogs/dialogs.h"
+  controls "platform/user/controls/control_common.h")
+# Each room, and user/ itself, is refused every room above it, and sees the
+# room just below it.
+set(below "")
+foreach(room "" windows input menus dialogs controls defaults)
+  if(room)
+    set(above FALSE)
+    set(id ${room})
+  else()
+    set(above TRUE)
+    set(id user)
+  endif()
+  set(pairs ${user_room_headers})
+  while(pairs)
+    list(POP_FRONT pairs other header)
+    if(above)
+      pellix_room_probe(Room_${id}_CannotSee_${other} "${room}" "\"${header}\"" refused)
+    endif()
+    if(other STREQUAL room)
+      set(above TRUE)
+    endif()
+  endwhile()
+  if(below)
+    list(FIND user_room_headers ${below} at)
+    math(EXPR at "${at} + 1")
+    list(GET user_room_headers ${at} header)
+    pellix_room_probe(Room_${room}_Sees_${below} ${room} "\"${header}\"" builds)
+  endif()
+  set(below ${room})
+endforeach()
+
+# Calls out of a room upwards, with every header of the room: the menu
+# loop is the menus' own, input and the window tree reach it only through
+# the hooks the menus install.
+function(pellix_room_call_probe name room function headers call)
+  pellix_call_probe(${name} pellix_user refused ${function} "${headers}" "${call}")
+  get_property(roots GLOBAL PROPERTY pellix_user_${room}_roots)
+  target_include_directories(probe_${name} PRIVATE ${roots})
+endfunction()
+set(windows_headers "platform/user/windows/window_tree.h;platform/user/windows/window_geometry.h;platform/user/windows/window_surfaces.h;platform/user/windows/painting.h;platform/user/windows/window_state.h;platform/user/windows/room_hooks.h")
+set(input_headers "${windows_headers};platform/user/input/input.h;platform/user/input/message_queue.h;platform/user/input/caret.h;platform/user/input/clipboard.h")
+pellix_room_call_probe(WindowsCannotCallInput windows handle_event "${windows_headers}" "user::handle_event({})")
+pellix_room_call_probe(WindowsCannotPostMessages windows post_message "${windows_headers}" "user::post_message(0, 0, 0, 0)")
+pellix_room_call_probe(WindowsCannotCallTheMenus windows track_menu "${windows_headers}" "user::track_menu(user::known_window(0), 0, false, 0)")
+pellix_room_call_probe(InputCannotCallTheMenus input track_menu "${input_headers}" "user::track_menu(user::known_window(0), 0, false, 0)")
+pellix_room_call_probe(InputCannotCallTheDialogs input register_dialog_class "${input_headers}" "user::register_dialog_class()")

@@ -7,7 +7,7 @@
 #include "platform/accessibility/accessible.h"
 #include "platform/accessibility/window_facts.h"
 #include "platform/codepages/ansi.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 
 namespace accessibility {
 

@@ -11,9 +11,9 @@
 #include "platform/printers/test_printer.h"
 #include "platform/test_driver.h"
 #include "platform/test_driver/user_hooks.h"
-#include "platform/user/caret.h"
-#include "platform/user/clipboard.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/caret.h"
+#include "platform/user/input/clipboard.h"
+#include "platform/user/windows/window_geometry.h"
 
 namespace user {
 

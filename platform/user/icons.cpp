@@ -8,7 +8,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/journal.h"
 #include "platform/kernel/resources.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/icons.h"
 
 namespace user {
 namespace {

@@ -2,7 +2,7 @@
 // MessageBeep, which rings the desktop's bell and is counted for tests.
 #include "platform/display/backend.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
+#include "platform/win16/user.h"
 
 namespace user {
 namespace {

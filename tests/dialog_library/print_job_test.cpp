@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 #include "print_fixture.h"
 
 namespace {

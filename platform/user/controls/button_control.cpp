@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/user/controls/button_state.h"
+#include "platform/user/controls/control_common.h"
+#include "platform/user/windows/window_geometry.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

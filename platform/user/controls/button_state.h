@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/user/controls/control_common.h"
-#include "platform/user/window_manager.h"
 
 namespace user::button {
 

@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "platform/user/controls/combobox_state.h"
+#include "platform/user/controls/control_common.h"
 #include "platform/user/controls/listbox_state.h"
 #include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/windows/window_geometry.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/user/controls/control_common.h"
-#include "platform/user/window_manager.h"
 
 namespace user::combo {
 

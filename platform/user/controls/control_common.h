@@ -5,9 +5,16 @@
 
 #include <memory>
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 
 namespace user {
+
+// Each control's file registers its class (register_system_class).
+void register_static_class();
+void register_button_class();
+void register_edit_class();
+void register_listbox_class();
+void register_combobox_class();
 
 // A fresh state of type State for the window, replacing any it had; for
 // WM_NCCREATE of a control that sets its state up there.

@@ -8,6 +8,7 @@
 #include "platform/codepages/oem_ansi.h"
 #include "platform/gdi/text.h"
 #include "platform/user/controls/edit_state.h"
+#include "platform/user/windows/window_geometry.h"
 
 namespace user::edit {
 namespace {

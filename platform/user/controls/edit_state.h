@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/user/controls/control_common.h"
-#include "platform/user/window_manager.h"
 
 namespace user::edit {
 

@@ -8,6 +8,7 @@
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/listbox_state.h"
 #include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/windows/painting.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

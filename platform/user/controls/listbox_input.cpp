@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/user/controls/listbox_state.h"
+#include "platform/user/windows/window_geometry.h"
 #include "platform/win16/gdi.h"
 
 namespace user::listbox {

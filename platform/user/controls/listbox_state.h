@@ -8,7 +8,6 @@
 
 #include "platform/user/controls/control_common.h"
 #include "platform/user/controls/scroll_bar.h"
-#include "platform/user/window_manager.h"
 
 namespace user::listbox {
 

@@ -3,7 +3,6 @@
 // text and its colours from the parent (WM_CTLCOLOR, CTLCOLOR_STATIC).
 #include "platform/user/controls/control_common.h"
 #include "platform/user/dialogs/dialog_manager.h"
-#include "platform/user/window_manager.h"
 #include "platform/win16/gdi.h"
 
 namespace user {

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/journal.h"
 #include "platform/user/dialogs/dialogs.h"
+#include "platform/user/input/message_queue.h"
 #include "platform/user/menus/menus.h"
 #include "platform/win16/kernel.h"
 

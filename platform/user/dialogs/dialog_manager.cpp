@@ -7,6 +7,7 @@
 #include "platform/kernel/journal.h"
 #include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/dialogs/dialogs.h"
+#include "platform/user/windows/window_geometry.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

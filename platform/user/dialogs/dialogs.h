@@ -4,9 +4,11 @@
 // MB_ICONASTERISK), 32 x 32 pixels.
 #pragma once
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 
 namespace user {
+
+void register_dialog_class();
 
 struct DialogState : ExtraState {
     DLGPROC proc = nullptr;

@@ -12,7 +12,7 @@
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/dos_view.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 #include "platform/win16/user.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/kernel/journal.h"
 #include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/dialogs/dialogs.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_state.h"
 
 namespace user {
 namespace {

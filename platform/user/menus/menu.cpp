@@ -6,7 +6,8 @@
 #include "platform/kernel/journal.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/menus/menus.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/painting.h"
+#include "platform/user/windows/window_geometry.h"
 
 namespace user {
 namespace {

@@ -5,7 +5,9 @@
 
 #include "platform/gdi/display_dc.h"
 #include "platform/user/menus/menus.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
 
 namespace user {
 namespace {
@@ -278,6 +280,11 @@ void install_menu_hooks() {
     menu_hooks().draw_menu_bar = draw_menu_bar;
     menu_hooks().destroy_menu = destroy_menu_tree;
     menu_hooks().bar_height = measured_bar_height;
+    menu_hooks().click_bar = [](Window& top, int x, int y) {
+        int item = menu_bar_item_at(top, x, y);
+        if (item >= 0) track_menu(top, item, true, 0);
+    };
+    menu_hooks().cancel_loop = cancel_menu_loop;
 }
 
 }  // namespace user

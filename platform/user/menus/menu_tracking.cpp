@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/user/input/message_queue.h"
 #include "platform/user/menus/menus.h"
+#include "platform/user/windows/painting.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
 
 namespace user {
 namespace {

@@ -7,10 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 #include "platform/win16/user.h"
 
 namespace user {
+
+void draw_menu_bar(Window& top);
+// Runs the menu loop for a top-level window: `item` is the bar item to
+// start on (-1 for none), `open` opens its popup at once, `mnemonic`
+// (nonzero) picks the bar item by its underlined letter.
+void track_menu(Window& top, int item, bool open, char mnemonic);
+int menu_bar_item_at(Window& top, int x, int y);
+// The desktop took the input away (focus lost, the window closed or
+// minimised, the session ending): a menu loop that runs ends.
+void cancel_menu_loop();
+// Posted to the window whose menu loop runs, to end it (Windows' number).
+constexpr UINT WM_CANCELMODE = 0x001F;
+void destroy_menu_tree(HMENU menu);
+// The menus' part of the windows room's hooks (room_hooks.h), and the
+// class of the popup menus' windows.
+void install_menu_hooks();
+void register_popup_menu_class();
 
 struct MenuItem {
     UINT flags = 0;  // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HELP

@@ -17,9 +17,11 @@
 #include "platform/display/backend.h"
 #include "platform/display/sdl_backend.h"
 #include "platform/test_driver.h"
-#include "platform/user/window_manager.h"
-#include "platform/win16.h"
 #include "platform/test_driver/user_hooks.h"
+#include "platform/user/input/message_queue.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
+#include "platform/win16.h"
 #include "tests/support/counting_backend.h"
 #include "xvfb.h"
 

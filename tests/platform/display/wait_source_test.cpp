@@ -18,7 +18,7 @@
 #include "platform/display/wait_source.h"
 #include "platform/test_driver.h"
 #include "platform/test_driver/user_hooks.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 #include "platform/win16.h"
 #include "xvfb.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/display/headless_backend.h"
 #include "platform/test_driver.h"
-#include "platform/user/caret.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/caret.h"
+#include "platform/user/windows/window_tree.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/display/headless_backend.h"
 #include "platform/test_driver.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_geometry.h"
 #include "tests/support/platform_fixture.h"
 
 namespace {

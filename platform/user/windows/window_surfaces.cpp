@@ -5,7 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
 
 namespace user {
 
@@ -97,7 +99,7 @@ void settle_screen() {
         display::Event event;
         while (display::backend().next_event(event, false)) {
             exposed = exposed || event.type == display::EventType::exposed;
-            handle_event(event);
+            if (input_hooks().handle_event) input_hooks().handle_event(event);
             last_event = clock::now();
         }
         present_all();

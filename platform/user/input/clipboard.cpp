@@ -11,8 +11,8 @@
 #include "platform/codepages/ansi.h"
 #include "platform/codepages/oem_ansi.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/clipboard.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/clipboard.h"
+#include "platform/user/windows/window_tree.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

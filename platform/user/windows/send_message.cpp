@@ -4,7 +4,7 @@
 // accessibility bridge) hear of it after the procedure returned.
 #include "platform/kernel/journal.h"
 #include "platform/user/message_observer.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 
 namespace user {
 namespace {

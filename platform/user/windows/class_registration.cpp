@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_tree.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
@@ -21,6 +21,16 @@ struct SystemClass {
     HBRUSH background;
     int16_t extra;
 };
+
+}  // namespace
+
+// USER's start, above every room (defaults/system_classes.cpp): the rooms
+// above this one install their hooks and register their classes. The one
+// call from the window tree upwards, made once, before any window exists;
+// declared here alone so that nothing else in the room can reach up.
+void register_all_system_classes();
+
+namespace {
 
 std::vector<SystemClass>& pending_system_classes() {
     static std::vector<SystemClass> list;

@@ -6,8 +6,14 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/gdi/display_dc.h"
+#include "platform/kernel/handle_table.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/icons.h"
+#include "platform/user/windows/painting.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_state.h"
+#include "platform/user/windows/window_surfaces.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

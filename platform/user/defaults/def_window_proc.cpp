@@ -6,8 +6,11 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/input.h"
+#include "platform/user/input/message_queue.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/sys_colors.h"
+#include "platform/user/windows/painting.h"
 #include "platform/win16/gdi.h"
 
 using namespace user;

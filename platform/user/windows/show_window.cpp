@@ -1,7 +1,10 @@
 // ShowWindow and EnableWindow: visibility, minimise, maximise and restore,
 // and the enabled state that decides who takes input.
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/painting.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_state.h"
 
 using namespace user;
 

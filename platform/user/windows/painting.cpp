@@ -5,8 +5,11 @@
 
 #include "platform/gdi/display_dc.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/window_manager.h"
 #include "platform/user/sys_colors.h"
+#include "platform/user/windows/painting.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
 
 namespace user {
 namespace {

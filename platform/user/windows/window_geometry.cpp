@@ -1,10 +1,11 @@
 // Where a window lies: the sides of the desktop's frame around a top-level
-// window (the frame itself is followed in desktop_reports.cpp), the client
+// window (the frame itself is followed in desktop_placement.cpp), the client
 // area inside it and inside its parents, the maximised size that
 // WM_GETMINMAXINFO offers, and whether a window can be seen or used.
 #include <algorithm>
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
 
 namespace user {
 

@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "platform/kernel/journal.h"
-#include "platform/user/caret.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/caret.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_surfaces.h"
 #include "platform/win16/gdi.h"
 #include "platform/win16/kernel.h"
 

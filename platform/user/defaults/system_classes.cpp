@@ -4,11 +4,18 @@
 // disabled, the caret keeps out of a window's painting,
 // the menus draw, measure and free the bars, and the platform's system
 // classes are registered.
-#include "platform/user/caret.h"
-#include "platform/user/clipboard.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/controls/control_common.h"
+#include "platform/user/dialogs/dialogs.h"
+#include "platform/user/input/caret.h"
+#include "platform/user/input/clipboard.h"
+#include "platform/user/input/input.h"
+#include "platform/user/menus/menus.h"
+#include "platform/user/windows/room_hooks.h"
 
 namespace user {
+
+// Called by the first class lookup (windows/class_registration.cpp).
+void register_all_system_classes();
 
 void register_all_system_classes() {
     add_window_destroyed_hook(on_window_destroyed);

@@ -7,8 +7,11 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/caret.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/caret.h"
+#include "platform/user/input/input.h"
+#include "platform/user/input/message_queue.h"
+#include "platform/user/windows/painting.h"
+#include "platform/user/windows/window_surfaces.h"
 #include "platform/win16/kernel.h"
 
 namespace user {

@@ -5,8 +5,12 @@
 
 #include "platform/codepages/ansi.h"
 #include "platform/kernel/journal.h"
-#include "platform/user/caret.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/input/caret.h"
+#include "platform/user/input/input.h"
+#include "platform/user/input/message_queue.h"
+#include "platform/user/windows/room_hooks.h"
+#include "platform/user/windows/window_geometry.h"
+#include "platform/user/windows/window_state.h"
 #include "platform/win16/kernel.h"
 
 namespace user {
@@ -81,8 +85,7 @@ void handle_mouse(Window& top, const display::Event& e) {
         if (e.y < menu_h) {
             if (e.type == display::EventType::mouse_down && e.button == 1) {
                 if (input().active != top.hwnd) SetActiveWindow(top.hwnd);
-                int item = menu_bar_item_at(top, e.x, e.y);
-                if (item >= 0) track_menu(top, item, true, 0);
+                if (menu_hooks().click_bar) menu_hooks().click_bar(top, e.x, e.y);
             }
             return;
         }
@@ -197,7 +200,7 @@ void handle_event(const display::Event& e) {
     if (e.type == T::key_down || e.type == T::key_up) return handle_key(e);
     if (e.type == T::text) return handle_text(e);
     if (e.type == T::quit || e.type == T::focus_lost || e.type == T::close_requested || e.type == T::minimized)
-        cancel_menu_loop();
+        if (menu_hooks().cancel_loop) menu_hooks().cancel_loop();
     // Alt held while the desktop moves or sizes the window is its Alt+drag,
     // not Alt pressed alone for the menu bar.
     if (e.type == T::moved || e.type == T::resized) set_alt_alone(false);
@@ -269,6 +272,7 @@ void install_input_hooks() {
     input_hooks().activate = [](HWND top) { SetActiveWindow(top); };
     input_hooks().hidden = on_window_hidden;
     input_hooks().disabled = on_window_disabled;
+    input_hooks().handle_event = handle_event;
 }
 
 void reset_input() { input() = InputState{}; }
