@@ -279,7 +279,9 @@ struct WNDCLASS {
 #define MF_POPUP 0x0010
 #define MF_MENUBARBREAK 0x0020
 #define MF_MENUBREAK 0x0040
+#define MF_SYSMENU 0x2000
 #define MF_HELP 0x4000
+#define MF_MOUSESELECT 0x8000
 #define MF_END 0x0080
 
 // ---------------------------------------------------------------- dialogs
