@@ -6,8 +6,9 @@
 //
 // The window hears WM_INITMENU as the loop starts, WM_INITMENUPOPUP before
 // each popup opens, WM_MENUSELECT each time the lit item changes (a program
-// shows help for it on a status line) and WM_MENUSELECT (0xFFFF, 0) as the
-// loop ends, before the command chosen is posted. Any of these may change
+// shows help for it on a status line), WM_ENTERIDLE when the loop waits for
+// the user, and WM_MENUSELECT (0xFFFF, 0) as the loop ends, before the
+// command chosen is posted. Any of these may change
 // the menu or destroy the window, so after each one the loop looks again.
 #include <algorithm>
 #include <cctype>
@@ -304,43 +305,45 @@ void mouse(Tracker& t, const MSG& msg, MouseAction action) {
 
 // Keys and the mouse are the menu's; a key it takes types nothing, since
 // no TranslateMessage sees it. The rest goes where it would have gone.
-void handle(Tracker& t, const MSG& msg) {
+// True for the user's input, which the menu took.
+bool handle(Tracker& t, const MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             key(t, static_cast<int>(msg.wParam));
-            return;
+            return true;
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_CHAR:
         case WM_SYSCHAR:
-            return;
+            return true;
         case WM_MOUSEMOVE:
             mouse(t, msg, MouseAction::move);
-            return;
+            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
             mouse(t, msg, MouseAction::down);
-            return;
+            return true;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
             mouse(t, msg, MouseAction::up);
-            return;
+            return true;
         case WM_QUIT:
             // The application's own loop is to see it and end.
             PostQuitMessage(static_cast<int16_t>(msg.wParam));
             t.done = true;
-            return;
+            return false;
         case WM_CANCELMODE:
             if (msg.hwnd == t.hwnd) {
                 t.done = true;
-                return;
+                return false;
             }
             break;
     }
     DispatchMessage(&msg);
+    return false;
 }
 
 // Windows go on painting while a menu is open: a window resized or
@@ -375,17 +378,26 @@ private:
     HWND m_outer_capture;
 };
 
-void run_loop(Tracker& t, HWND top_hwnd) {
-    MenuMode mode(top_hwnd);
+void run_loop(Tracker& t) {
+    MenuMode mode(t.hwnd);
+    // WM_ENTERIDLE is due when nothing waits: once as the menu opens and
+    // once after each stretch of the user's input. What the window does
+    // for it (a message it posts, a repaint) does not make it due again.
+    bool idle_due = true;
     while (!t.done) {
-        if (!find_window(top_hwnd)) return;
+        if (window_gone(t)) return;
         paint_waiting_windows();
-        if (!find_window(top_hwnd)) return;
+        if (window_gone(t)) return;
         draw_menu_bar_lit(*t.top, t.bar_hot);
         draw_popup_menu(t.popup.hwnd, t.popup.menu, t.popup.rects, t.popup.hot);
         present_all();
         MSG msg;
-        if (take_menu_message(&msg)) handle(t, msg);
+        if (idle_due && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            idle_due = false;
+            send_message(t.hwnd, WM_ENTERIDLE, MSGF_MENU, MAKELONG(t.hwnd, 0));
+            continue;
+        }
+        if (take_menu_message(&msg) && handle(t, msg)) idle_due = true;
     }
 }
 
@@ -416,7 +428,7 @@ void track_menu(Window& top, int item, bool open, char mnemonic) {
         if (open && lit && lit->popup) open_popup(t, false, true);
         else tell_selection(t, open);
     }
-    if (!t.done) run_loop(t, t.hwnd);
+    if (!t.done) run_loop(t);
     close_popup(t);
     if (!find_window(t.hwnd)) return;
     draw_menu_bar_lit(top, -1);

@@ -341,6 +341,65 @@ TEST_F(Menus, TheLitItemsStateGoesWithIt) {
     }
 }
 
+// While the menu waits for the user the window hears WM_ENTERIDLE, once
+// each time the menu has taken the user's input and nothing else waits.
+TEST_F(Menus, TheWindowHearsTheMenuWaitForTheUser) {
+    using namespace rows;
+    HMENU bar = GetMenu(hwnd);
+    HMENU file = GetSubMenu(bar, 0);
+    const Expected idle{WM_ENTERIDLE, sent | wparam | lparam, MSGF_MENU, MAKELONG(hwnd, 0)};
+    const struct {
+        const char* name;
+        std::function<void(HWND top)> act;
+        std::vector<Expected> expected;
+    } cases[] = {
+        // Both Esc come at once: no wait between them.
+        {"Alt+F, then Esc twice",
+         [](HWND) {
+             test_driver::key('F', test_driver::MOD_ALT);
+             when_open({[](HWND) {
+                            test_driver::key(VK_ESCAPE);
+                            test_driver::key(VK_ESCAPE);
+                        },
+                        nullptr});
+         },
+         {key_menu('f'), init(bar), lit(file, MF_POPUP, bar), popup(file, 0), lit(11, 0, file), idle,
+          lit(file, MF_POPUP, bar), closed()}},
+        {"a click on File, the mouse onto Open, a click outside",
+         [](HWND top) {
+             test_driver::click_menu_bar(top, 10, 5);
+             when_open({[](HWND popup) { test_driver::mouse_move(popup, 20, 5); },
+                        [top](HWND) { test_driver::click(top, 200, 150); }});
+         },
+         {mouse_menu(), init(bar), lit(file, MF_POPUP | MF_MOUSESELECT, bar), popup(file, 0), idle,
+          lit(11, MF_MOUSESELECT, file), idle, closed()}},
+    };
+    for (const auto& c : cases) {
+        watch({WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_ENTERIDLE, WM_COMMAND, WM_SYSCOMMAND});
+        record(hwnd, "window");
+        c.act(hwnd);
+        pump_case(c.name);
+        EXPECT_TRUE(matches(hwnd, c.expected)) << c.name;
+    }
+    // A window that posts itself a message each time is told once, and the
+    // menu still waits for the user (the posts stop at 10 should it not).
+    static int idles, posts;
+    idles = posts = 0;
+    watch({});
+    test_driver::subclass(hwnd, [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (message == WM_ENTERIDLE && ++idles <= 10) PostMessage(window, WM_USER, 0, 0);
+        if (message == WM_USER) ++posts;
+        return menu_proc(window, message, wparam, lparam);
+    });
+    test_driver::key('F', test_driver::MOD_ALT);
+    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
+    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
+    pump_case("a window that posts as it hears WM_ENTERIDLE");
+    EXPECT_EQ(idles, 2) << "as the menu opened and after the first Esc";
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(open_popup(), 0);
+}
+
 // A window may do anything as it hears which item is lit, even go away:
 // the menu ends with it, its popup closes and the mouse is free again.
 TEST_F(Menus, AWindowDestroyedAsItHearsOfTheLitItem) {
