@@ -8,8 +8,8 @@
 // each popup opens, WM_MENUSELECT each time the lit item changes (a program
 // shows help for it on a status line), WM_ENTERIDLE when the loop waits for
 // the user, and WM_MENUSELECT (0xFFFF, 0) as the loop ends, before the
-// command chosen is posted. Any of these may change
-// the menu or destroy the window, so after each one the loop looks again.
+// command chosen is posted. Any of these may change the menu or destroy
+// the window, so after each one the loop looks again.
 #include <algorithm>
 #include <cctype>
 
