@@ -103,10 +103,10 @@ TEST_F(Menus, LoadedByNameWithoutRegardToCase) {
 
 // The rows of a menu's message tables: what the window hears as a person
 // walks its menu. WM_MENUSELECT names the lit item each time it changes: a
-// command by its id, a popup by its handle; the item's state and
-// MF_MOUSESELECT (the mouse lit it) in the low word of lParam, the menu it
-// is in in the high word. As the menu closes it is (0xFFFF, 0), also when
-// a command was chosen, whose WM_COMMAND comes last.
+// command by its id, a popup by its handle; the low word of lParam holds
+// the item's state and MF_MOUSESELECT (the mouse lit it), the high word the
+// menu that holds the item. As the menu closes it is (0xFFFF, 0), also
+// when a command was chosen, whose WM_COMMAND comes last.
 namespace rows {
 using namespace message_log;
 // A click on the bar: Windows' DefWindowProc has it from WM_NCLBUTTONDOWN.
