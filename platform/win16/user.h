@@ -103,6 +103,8 @@ struct WNDCLASS {
 #define WM_MENUSELECT 0x011F
 #define WM_MENUCHAR 0x0120
 #define WM_ENTERIDLE 0x0121
+#define MSGF_DIALOGBOX 0
+#define MSGF_MENU 2
 #define WM_CTLCOLOR 0x0019
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -279,7 +281,9 @@ struct WNDCLASS {
 #define MF_POPUP 0x0010
 #define MF_MENUBARBREAK 0x0020
 #define MF_MENUBREAK 0x0040
+#define MF_SYSMENU 0x2000
 #define MF_HELP 0x4000
+#define MF_MOUSESELECT 0x8000
 #define MF_END 0x0080
 
 // ---------------------------------------------------------------- dialogs

@@ -3,6 +3,13 @@
 // own GetMessage would, and dispatches everything else. The mouse is held
 // by the menu's window meanwhile, so every click comes here, wherever it
 // lands.
+//
+// The window hears WM_INITMENU as the loop starts, WM_INITMENUPOPUP before
+// each popup opens, WM_MENUSELECT each time the lit item changes (a program
+// shows help for it on a status line), WM_ENTERIDLE when the loop waits for
+// the user, and WM_MENUSELECT (0xFFFF, 0) as the loop ends, before the
+// command chosen is posted. Any of these may change the menu or destroy
+// the window, so after each one the loop looks again.
 #include <algorithm>
 #include <cctype>
 
@@ -24,10 +31,14 @@ struct Popup {
 
 struct Tracker {
     Window* top = nullptr;
+    HWND hwnd = 0;  // top's, to see whether it is still there
     int bar_hot = -1;
     Popup popup;
     UINT chosen = 0;
     bool done = false;
+    // The item WM_MENUSELECT last named (index -1: none yet).
+    HMENU told_menu = 0;
+    int told_index = -1;
 };
 
 // The window whose menu loop runs, for cancel_menu_loop.
@@ -35,19 +46,69 @@ HWND g_tracking = 0;
 
 bool selectable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
 
+// The item at `index` of `menu`, or nullptr: a window may change its menu
+// while it hears of it.
+const MenuItem* item_at(HMENU menu, int index) {
+    Menu* m = find_menu(menu);
+    if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return nullptr;
+    return &m->items[index];
+}
+
+// After a message sent to the window: a window destroyed meanwhile ends
+// the loop, and nothing of it may be touched again.
+bool window_gone(Tracker& t) {
+    if (find_window(t.hwnd)) return false;
+    t.done = true;
+    t.top = nullptr;
+    return true;
+}
+
+// WM_MENUSELECT for the item lit now, when it is another than the one last
+// named: the popup's lit item, or with none lit there the bar's. wParam is
+// the item's command, or for an item that opens a popup that popup's
+// handle; the low word of lParam the item's state, the high word the menu
+// it is in.
+void tell_selection(Tracker& t, bool by_mouse) {
+    HMENU menu = 0;
+    int index = -1;
+    if (t.popup.hwnd && t.popup.hot >= 0) {
+        menu = t.popup.menu;
+        index = t.popup.hot;
+    } else if (t.bar_hot >= 0) {
+        menu = t.top->menu;
+        index = t.bar_hot;
+    }
+    if (menu == t.told_menu && index == t.told_index) return;
+    t.told_menu = menu;
+    t.told_index = index;
+    const MenuItem* item = item_at(menu, index);
+    if (!item) return;
+    WPARAM which = item->popup ? item->popup : static_cast<WPARAM>(item->id);
+    UINT flags = (item->flags & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
+                 (by_mouse ? MF_MOUSESELECT : 0);
+    send_message(t.hwnd, WM_MENUSELECT, which, MAKELONG(flags, menu));
+    window_gone(t);
+}
+
 void close_popup(Tracker& t) {
     if (t.popup.hwnd) DestroyWindow(t.popup.hwnd);
     t.popup = Popup{};
 }
 
-void open_popup(Tracker& t, bool select_first) {
+// Closes the popup that is open and opens that of the lit bar item, if it
+// has one; the bar item is named first, the popup's first item (with
+// `select_first`, as the keyboard opens it) once the popup shows.
+void open_popup(Tracker& t, bool select_first, bool by_mouse) {
     close_popup(t);
-    Menu* bar = find_menu(t.top->menu);
-    if (!bar || t.bar_hot < 0 || t.bar_hot >= static_cast<int>(bar->items.size())) return;
-    const MenuItem& item = bar->items[t.bar_hot];
-    Menu* m = find_menu(item.popup);
+    tell_selection(t, by_mouse);
+    if (t.done) return;
+    const MenuItem* item = item_at(t.top->menu, t.bar_hot);
+    if (!item || !find_menu(item->popup)) return;
+    HMENU popup = item->popup;
+    send_message(t.hwnd, WM_INITMENUPOPUP, popup, MAKELONG(t.bar_hot, 0));
+    if (window_gone(t)) return;
+    Menu* m = find_menu(popup);
     if (!m) return;
-    send_message(t.top->hwnd, WM_INITMENUPOPUP, item.popup, MAKELONG(t.bar_hot, 0));
     PopupLayout layout = layout_popup(*t.top, *m);
     std::vector<RECT> bar_rects = menu_bar_item_rects(*t.top);
     if (t.bar_hot >= static_cast<int>(bar_rects.size())) return;
@@ -58,7 +119,7 @@ void open_popup(Tracker& t, bool select_first) {
     int sw = 1024, sh = 768;
     display::backend().screen_size(sw, sh);
     if (x + layout.width > sw) x = std::max(0, sw - layout.width);
-    t.popup.menu = item.popup;
+    t.popup.menu = popup;
     t.popup.rects = layout.rects;
     t.popup.hot = -1;
     if (select_first)
@@ -68,12 +129,13 @@ void open_popup(Tracker& t, bool select_first) {
                 break;
             }
     t.popup.hwnd = CreateWindow("#32768", "", WS_POPUP, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                                static_cast<int16_t>(layout.width), static_cast<int16_t>(layout.height), t.top->hwnd,
-                                0, 0, nullptr);
+                                static_cast<int16_t>(layout.width), static_cast<int16_t>(layout.height), t.hwnd, 0,
+                                0, nullptr);
     if (Window* pw = find_window(t.popup.hwnd)) {
         pw->style |= WS_VISIBLE;
         if (pw->native) display::backend().show(pw->native, display::ShowState::normal);
     }
+    tell_selection(t, by_mouse);
 }
 
 void choose(Tracker& t, UINT id) {
@@ -90,6 +152,7 @@ void move_popup_hot(Tracker& t, int step) {
         i = ((i < 0 ? (step > 0 ? -1 : 0) : i) + step + n) % n;
         if (!(m->items[i].flags & MF_SEPARATOR)) {
             t.popup.hot = i;
+            tell_selection(t, false);
             return;
         }
     }
@@ -97,18 +160,19 @@ void move_popup_hot(Tracker& t, int step) {
 
 // Enter on the bar item or the popup item that is lit.
 void activate(Tracker& t) {
-    Menu* bar = find_menu(t.top->menu);
     if (t.popup.hwnd) {
-        Menu* m = find_menu(t.popup.menu);
-        if (m && t.popup.hot >= 0 && selectable(m->items[t.popup.hot])) choose(t, m->items[t.popup.hot].id);
+        const MenuItem* item = item_at(t.popup.menu, t.popup.hot);
+        if (item && selectable(*item)) choose(t, item->id);
         return;
     }
-    if (!bar || t.bar_hot < 0) return;
-    const MenuItem& item = bar->items[t.bar_hot];
-    if (item.popup) open_popup(t, true);
-    else if (selectable(item)) choose(t, item.id);
+    const MenuItem* item = item_at(t.top->menu, t.bar_hot);
+    if (!item) return;
+    if (item->popup) open_popup(t, true, false);
+    else if (selectable(*item)) choose(t, item->id);
 }
 
+// The item with the underlined letter `c` is lit and chosen (a bar item
+// with a popup opens it).
 bool by_mnemonic(Tracker& t, char c) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (t.popup.hwnd) {
@@ -116,7 +180,9 @@ bool by_mnemonic(Tracker& t, char c) {
         for (size_t i = 0; m && i < m->items.size(); ++i)
             if (mnemonic_of(m->items[i].text) == c && selectable(m->items[i])) {
                 t.popup.hot = static_cast<int>(i);
-                choose(t, m->items[i].id);
+                tell_selection(t, false);
+                if (t.done) return true;
+                if (const MenuItem* item = item_at(t.popup.menu, t.popup.hot)) choose(t, item->id);
                 return true;
             }
         return false;
@@ -125,7 +191,8 @@ bool by_mnemonic(Tracker& t, char c) {
     for (size_t i = 0; bar && i < bar->items.size(); ++i)
         if (mnemonic_of(bar->items[i].text) == c) {
             t.bar_hot = static_cast<int>(i);
-            activate(t);
+            tell_selection(t, false);
+            if (!t.done) activate(t);
             return true;
         }
     return false;
@@ -141,20 +208,29 @@ void key(Tracker& t, int vk) {
             bool was_open = t.popup.hwnd != 0;
             t.bar_hot = ((t.bar_hot < 0 ? 0 : t.bar_hot) + (vk == VK_RIGHT ? 1 : n - 1)) % n;
             close_popup(t);
-            if (was_open && bar->items[t.bar_hot].popup) open_popup(t, true);
+            const MenuItem* item = item_at(t.top->menu, t.bar_hot);
+            if (was_open && item && item->popup) open_popup(t, true, false);
+            else tell_selection(t, false);
             return;
         }
         case VK_DOWN:
         case VK_UP:
-            if (t.popup.hwnd) move_popup_hot(t, vk == VK_DOWN ? 1 : -1);
-            else if (t.bar_hot >= 0 && bar->items[t.bar_hot].popup) open_popup(t, true);
+            if (t.popup.hwnd) {
+                move_popup_hot(t, vk == VK_DOWN ? 1 : -1);
+            } else if (const MenuItem* item = item_at(t.top->menu, t.bar_hot); item && item->popup) {
+                open_popup(t, true, false);
+            }
             return;
         case VK_RETURN:
             activate(t);
             return;
         case VK_ESCAPE:
-            if (t.popup.hwnd) close_popup(t);
-            else t.done = true;
+            if (t.popup.hwnd) {
+                close_popup(t);
+                tell_selection(t, false);
+            } else {
+                t.done = true;
+            }
             return;
         case VK_MENU:
         case VK_F10:
@@ -184,10 +260,11 @@ void mouse(Tracker& t, const MSG& msg, MouseAction action) {
         POINT o = client_origin_on_screen(*pw);
         POINT p{static_cast<int16_t>(screen.x - o.x), static_cast<int16_t>(screen.y - o.y)};
         if (p.x >= 0 && p.y >= 0 && p.x < pw->surface->width() && p.y < pw->surface->height()) {
-            int i = popup_item_at(t.popup, p);
-            t.popup.hot = i;
-            Menu* m = find_menu(t.popup.menu);
-            if (action == MouseAction::up && m && i >= 0 && selectable(m->items[i])) choose(t, m->items[i].id);
+            t.popup.hot = popup_item_at(t.popup, p);
+            tell_selection(t, true);
+            if (t.done || action != MouseAction::up) return;
+            const MenuItem* item = item_at(t.popup.menu, t.popup.hot);
+            if (item && selectable(*item)) choose(t, item->id);
             return;
         }
     }
@@ -199,69 +276,78 @@ void mouse(Tracker& t, const MSG& msg, MouseAction action) {
         return;
     }
     int i = menu_bar_item_at(*t.top, x, y);
-    Menu* bar = find_menu(t.top->menu);
+    const MenuItem* item = item_at(t.top->menu, i);
+    if (!item) {
+        if (action == MouseAction::down) t.done = true;
+        return;
+    }
     switch (action) {
         case MouseAction::move:
-            if (i >= 0 && i != t.bar_hot && t.popup.hwnd) {
+            if (i != t.bar_hot && t.popup.hwnd) {
                 t.bar_hot = i;
-                open_popup(t, false);
+                open_popup(t, false, true);
             }
             return;
         case MouseAction::down:
-            if (i < 0 || (i == t.bar_hot && t.popup.hwnd)) {
+            if (i == t.bar_hot && t.popup.hwnd) {
                 t.done = true;
             } else {
                 t.bar_hot = i;
-                if (bar->items[i].popup) open_popup(t, false);
-                else close_popup(t);
+                if (item->popup) {
+                    open_popup(t, false, true);
+                } else {
+                    close_popup(t);
+                    tell_selection(t, true);
+                }
             }
             return;
         case MouseAction::up:
-            if (i >= 0 && i == t.bar_hot && !bar->items[i].popup && selectable(bar->items[i]))
-                choose(t, bar->items[i].id);
+            if (i == t.bar_hot && !item->popup && selectable(*item)) choose(t, item->id);
             return;
     }
 }
 
 // Keys and the mouse are the menu's; a key it takes types nothing, since
 // no TranslateMessage sees it. The rest goes where it would have gone.
-void handle(Tracker& t, const MSG& msg) {
+// True for the user's input, which the menu took.
+bool handle(Tracker& t, const MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             key(t, static_cast<int>(msg.wParam));
-            return;
+            return true;
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_CHAR:
         case WM_SYSCHAR:
-            return;
+            return true;
         case WM_MOUSEMOVE:
             mouse(t, msg, MouseAction::move);
-            return;
+            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
             mouse(t, msg, MouseAction::down);
-            return;
+            return true;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
             mouse(t, msg, MouseAction::up);
-            return;
+            return true;
         case WM_QUIT:
             // The application's own loop is to see it and end.
             PostQuitMessage(static_cast<int16_t>(msg.wParam));
             t.done = true;
-            return;
+            return false;
         case WM_CANCELMODE:
-            if (msg.hwnd == t.top->hwnd) {
+            if (msg.hwnd == t.hwnd) {
                 t.done = true;
-                return;
+                return false;
             }
             break;
     }
     DispatchMessage(&msg);
+    return false;
 }
 
 // Windows go on painting while a menu is open: a window resized or
@@ -296,17 +382,26 @@ private:
     HWND m_outer_capture;
 };
 
-void run_loop(Tracker& t, HWND top_hwnd) {
-    MenuMode mode(top_hwnd);
+void run_loop(Tracker& t) {
+    MenuMode mode(t.hwnd);
+    // WM_ENTERIDLE is due when nothing waits: once as the menu opens and
+    // once after each stretch of the user's input. What the window does
+    // for it (a message it posts, a repaint) does not make it due again.
+    bool idle_due = true;
     while (!t.done) {
-        if (!find_window(top_hwnd)) return;
+        if (window_gone(t)) return;
         paint_waiting_windows();
-        if (!find_window(top_hwnd)) return;
+        if (window_gone(t)) return;
         draw_menu_bar_lit(*t.top, t.bar_hot);
         draw_popup_menu(t.popup.hwnd, t.popup.menu, t.popup.rects, t.popup.hot);
         present_all();
         MSG msg;
-        if (take_menu_message(&msg)) handle(t, msg);
+        if (idle_due && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            idle_due = false;
+            send_message(t.hwnd, WM_ENTERIDLE, MSGF_MENU, MAKELONG(t.hwnd, 0));
+            continue;
+        }
+        if (take_menu_message(&msg) && handle(t, msg)) idle_due = true;
     }
 }
 
@@ -319,30 +414,32 @@ void cancel_menu_loop() {
 void track_menu(Window& top, int item, bool open, char mnemonic) {
     Tracker t;
     t.top = &top;
-    HWND top_hwnd = top.hwnd;
-    t.bar_hot = item;
-    send_message(top_hwnd, WM_INITMENU, top.menu, 0);
-    if (!find_window(top_hwnd)) return;
+    t.hwnd = top.hwnd;
+    send_message(t.hwnd, WM_INITMENU, top.menu, 0);
+    if (window_gone(t)) return;
     if (mnemonic) {
         // Typed in another alphabet, it may still be the key's Latin letter.
         char latin = syschar_key_letter();
         if (!by_mnemonic(t, mnemonic) && !(latin && by_mnemonic(t, latin))) {
             MessageBeep(0);
-            return;
+            t.done = true;
         }
-    } else if (open) {
+    } else {
         // A click opens the popup with nothing lit; a command on the bar is
         // chosen when the button comes up over it.
-        Menu* bar = find_menu(top.menu);
-        if (bar && item >= 0 && item < static_cast<int>(bar->items.size()) && bar->items[item].popup)
-            open_popup(t, false);
+        t.bar_hot = item;
+        const MenuItem* lit = item_at(top.menu, item);
+        if (open && lit && lit->popup) open_popup(t, false, true);
+        else tell_selection(t, open);
     }
-    run_loop(t, top_hwnd);
-    if (!find_window(top_hwnd)) return;
+    if (!t.done) run_loop(t);
     close_popup(t);
+    if (!find_window(t.hwnd)) return;
     draw_menu_bar_lit(top, -1);
-    send_message(top_hwnd, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
-    if (t.chosen) post_message(top_hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);
+    // Also when no item was ever lit: the window hears the menu close for
+    // every WM_INITMENU it heard.
+    send_message(t.hwnd, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
+    if (t.chosen && find_window(t.hwnd)) post_message(t.hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);
 }
 
 }  // namespace user

@@ -21,6 +21,8 @@ std::vector<WPARAM> g_chars;  // WM_CHAR the window procedure saw
 int g_mouse_downs = 0;        // WM_LBUTTONDOWN the window procedure saw
 int g_paints = 0;
 std::vector<std::pair<WPARAM, int>> g_sizes;  // WM_SIZE: kind and client height
+// What the window does as it hears WM_MENUSELECT, when set.
+std::function<void(HWND, WPARAM, LPARAM)> g_on_menu_select;
 
 LRESULT menu_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_SIZE) g_sizes.emplace_back(wparam, HIWORD(lparam));
@@ -31,6 +33,7 @@ LRESULT menu_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_PAINT) ++g_paints;
     if (message == WM_CHAR) g_chars.push_back(wparam);
     if (message == WM_LBUTTONDOWN) ++g_mouse_downs;
+    if (message == WM_MENUSELECT && g_on_menu_select) g_on_menu_select(hwnd, wparam, lparam);
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -58,6 +61,7 @@ protected:
         g_commands.clear();
         g_chars.clear();
         g_mouse_downs = 0;
+        g_on_menu_select = nullptr;
         WNDCLASS wc{};
         wc.lpfnWndProc = menu_proc;
         wc.hInstance = 1;
@@ -97,64 +101,350 @@ TEST_F(Menus, LoadedByNameWithoutRegardToCase) {
     EXPECT_EQ(client.bottom, 300 - 2 * 4 - 20 - GetSystemMetrics(SM_CYMENU)) << "the bar takes its height off the client";
 }
 
-// What the window hears while the keyboard walks its menu, in order: the
-// menu key's WM_SYSCOMMAND, the menu's preparation (WM_INITMENU once,
-// WM_INITMENUPOPUP as each popup opens), WM_MENUSELECT (0xFFFF, 0) as the
-// menu closes, and the command last. Windows also sends WM_MENUSELECT each
-// time the lit item changes (a program shows help for it on a status line);
-// this menu loop does not yet.
+// The rows of a menu's message tables: what the window hears as a person
+// walks its menu. WM_MENUSELECT names the lit item each time it changes: a
+// command by its id, a popup by its handle; the low word of lParam holds
+// the item's state and MF_MOUSESELECT (the mouse lit it), the high word the
+// menu that holds the item. As the menu closes it is (0xFFFF, 0), also
+// when a command was chosen, whose WM_COMMAND comes last.
+namespace rows {
+using namespace message_log;
+// A click on the bar: Windows' DefWindowProc has it from WM_NCLBUTTONDOWN.
+constexpr WPARAM k_sc_mousemenu = 0xF090;
+inline Expected closed() { return {WM_MENUSELECT, sent | wparam | lparam, 0, MAKELONG(0xFFFF, 0)}; }
+inline Expected init(HMENU bar) { return {WM_INITMENU, sent | wparam, bar}; }
+inline Expected key_menu(char letter) {
+    return {WM_SYSCOMMAND, sent | wparam | lparam, SC_KEYMENU, static_cast<LPARAM>(letter)};
+}
+inline Expected mouse_menu() { return {WM_SYSCOMMAND, sent | wparam | windows_only, k_sc_mousemenu}; }
+inline Expected popup(HMENU menu, WORD index) {
+    return {WM_INITMENUPOPUP, sent | wparam | lparam, menu, MAKELONG(index, FALSE)};
+}
+inline Expected lit(WPARAM item, WORD flags, HMENU in) {
+    return {WM_MENUSELECT, sent | wparam | lparam, item, MAKELONG(flags, in)};
+}
+inline Expected command(WORD id) { return {WM_COMMAND, posted | wparam | lparam, id, 0}; }
+const std::vector<UINT> k_watched{WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_COMMAND, WM_SYSCOMMAND};
+}  // namespace rows
+
+using Keys = std::vector<std::pair<int, uint16_t>>;  // (vk, mods) pressed in order
+
+void press(const Keys& keys) {
+    for (auto [vk, mods] : keys) {
+        if (vk == VK_MENU) {
+            test_driver::key_down(VK_MENU, test_driver::MOD_ALT);
+            test_driver::key_up(VK_MENU);
+        } else {
+            test_driver::key(vk, mods);
+        }
+    }
+}
+
+// Runs what is queued; a menu loop still waiting for input fails the case.
+void pump_case(const char* name) {
+    try {
+        message_log::pump();
+    } catch (const test_driver::Stuck&) {
+        ADD_FAILURE() << name << ": the menu waited for more input";
+    }
+}
+
 TEST_F(Menus, KeyboardWalksSendTheirMessagesInOrder) {
-    using namespace message_log;
+    using namespace rows;
     HMENU bar = GetMenu(hwnd);
     HMENU file = GetSubMenu(bar, 0);
     HMENU help = GetSubMenu(bar, 2);
-    const Expected closed{WM_MENUSELECT, sent | wparam | lparam, 0, MAKELONG(0xFFFF, 0)};
-    const Expected init{WM_INITMENU, sent | wparam, bar};
-    auto key_menu = [](char letter) {
-        return Expected{WM_SYSCOMMAND, sent | wparam | lparam, SC_KEYMENU, static_cast<LPARAM>(letter)};
-    };
-    auto popup = [](HMENU menu, WORD index) {
-        return Expected{WM_INITMENUPOPUP, sent | wparam | lparam, menu, MAKELONG(index, FALSE)};
-    };
-    // The item lit: a popup by its handle, a command by its id, and the menu
-    // it is in (the flags are left out).
-    auto lit = [](WPARAM item, HMENU in) {
-        return Expected{WM_MENUSELECT, sent | wparam | lparam_high | windows_only, item, MAKELONG(0, in)};
-    };
-    auto command = [](WORD id) { return Expected{WM_COMMAND, posted | wparam | lparam, id, 0}; };
+    const WORD popup_item = MF_POPUP;
     const struct {
         const char* name;
-        std::vector<std::pair<int, uint16_t>> keys;
+        Keys keys;
         std::vector<Expected> expected;
     } cases[] = {
+        // The letter lights its item before the menu closes.
         {"Alt+F then the mnemonic",
          {{'F', test_driver::MOD_ALT}, {'X', 0}},
-         {key_menu('f'), init, lit(file, bar), popup(file, 0), lit(11, file), closed, command(14)}},
+         {key_menu('f'), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(11, 0, file), lit(14, 0, file),
+          closed(), command(14)}},
         {"Alt alone, Right to the command on the bar, Enter",
          {{VK_MENU, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}},
-         {key_menu(0), init, lit(file, bar), lit(15, bar), closed, command(15)}},
+         {key_menu(0), init(bar), lit(file, popup_item, bar), lit(15, 0, bar), closed(), command(15)}},
         {"Alt+F, Left wraps to Help, Esc closes it, Esc leaves the menu",
          {{'F', test_driver::MOD_ALT}, {VK_LEFT, 0}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}},
-         {key_menu('f'), init, lit(file, bar), popup(file, 0), lit(11, file), lit(help, bar), popup(help, 2),
-          lit(16, help), lit(help, bar), closed}},
+         {key_menu('f'), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(11, 0, file),
+          lit(help, popup_item, bar), popup(help, 2), lit(16, 0, help), lit(help, popup_item, bar), closed()}},
+        // Down steps over the separator and Up wraps; an item lit again is named again.
+        {"F10, Down opens, Down, Down wraps, Up, Enter",
+         {{VK_F10, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_UP, 0}, {VK_RETURN, 0}},
+         {key_menu(0), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(11, 0, file), lit(14, 0, file),
+          lit(11, 0, file), lit(14, 0, file), closed(), command(14)}},
+        // From an open popup to a command on the bar: the popup closes, and
+        // the next item's popup waits for Down.
+        {"Alt+F, Right to the command, Right to Help, Alt leaves",
+         {{'F', test_driver::MOD_ALT}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_MENU, 0}},
+         {key_menu('f'), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(11, 0, file), lit(15, 0, bar),
+          lit(help, popup_item, bar), closed()}},
+        {"Alt+R: a command on the bar", {{'R', test_driver::MOD_ALT}},
+         {key_menu('r'), init(bar), lit(15, 0, bar), closed(), command(15)}},
+        // No item has the letter: the menu was prepared, so it is closed too.
+        {"Alt+Q: no item's letter", {{'Q', test_driver::MOD_ALT}}, {key_menu('q'), init(bar), closed()}},
     };
     for (const auto& c : cases) {
-        watch({WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_COMMAND, WM_SYSCOMMAND});
+        watch(k_watched);
         record(hwnd, "window");
-        for (auto [vk, mods] : c.keys) {
-            if (vk == VK_MENU) {
-                test_driver::key_down(VK_MENU, test_driver::MOD_ALT);
-                test_driver::key_up(VK_MENU);
-            } else {
-                test_driver::key(vk, mods);
-            }
-        }
-        try {
-            pump();
-        } catch (const test_driver::Stuck&) {
-            ADD_FAILURE() << c.name << ": the menu waited for more keys";
-        }
+        press(c.keys);
+        pump_case(c.name);
         EXPECT_TRUE(matches(hwnd, c.expected)) << c.name;
+    }
+}
+
+// The popup window a menu loop has open, or 0.
+HWND open_popup() {
+    for (HWND h : user::top_levels()) {
+        user::Window* w = user::find_window(h);
+        if (w && w->cls && w->cls->name == "#32768") return h;
+    }
+    return 0;
+}
+
+// Input given to the popup once it is open; `then` runs with the next
+// popup open (the help popup after a drag along the bar).
+struct InPopup {
+    std::function<void(HWND popup)> now;
+    std::function<void(HWND popup)> then;
+};
+
+void when_open(InPopup steps) {
+    test_driver::when_idle([steps] {
+        HWND popup = open_popup();
+        ASSERT_NE(popup, 0);
+        if (steps.now) steps.now(popup);
+        if (steps.then)
+            test_driver::when_idle([then = steps.then] {
+                HWND next = open_popup();
+                ASSERT_NE(next, 0);
+                then(next);
+            });
+    });
+}
+
+// In the File popup Open is at y 5, the separator at 25, Exit at 35.
+TEST_F(Menus, MouseWalksSendTheirMessagesInOrder) {
+    using namespace rows;
+    HMENU bar = GetMenu(hwnd);
+    HMENU file = GetSubMenu(bar, 0);
+    HMENU help = GetSubMenu(bar, 2);
+    const WORD mouse = MF_MOUSESELECT;
+    const WORD popup_item = MF_POPUP | MF_MOUSESELECT;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const int help_x = r.right - 10;
+    const struct {
+        const char* name;
+        std::function<void(HWND top)> act;
+        std::vector<Expected> expected;
+    } cases[] = {
+        // The separator is lit too, by the mouse only, and named as such.
+        {"a click on File, the mouse down the popup, a click on Exit",
+         [](HWND top) {
+             test_driver::click_menu_bar(top, 10, 5);
+             when_open({[](HWND popup) {
+                            test_driver::mouse_move(popup, 20, 5);
+                            test_driver::mouse_move(popup, 20, 6);
+                            test_driver::mouse_move(popup, 20, 25);
+                            test_driver::click(popup, 20, 35);
+                        },
+                        nullptr});
+         },
+         {mouse_menu(), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(11, mouse, file),
+          lit(0, MF_SEPARATOR | mouse, file), lit(14, mouse, file), closed(), command(14)}},
+        {"pressed on File, dragged along the bar to Help, released on About",
+         [help_x](HWND top) {
+             test_driver::mouse_down(top, 10, -5);
+             when_open({[top, help_x](HWND) { test_driver::mouse_move(top, help_x, -5); },
+                        [](HWND popup) { test_driver::mouse_up(popup, 20, 5); }});
+         },
+         {mouse_menu(), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(help, popup_item, bar),
+          popup(help, 2), lit(16, mouse, help), closed(), command(16)}},
+        {"a click on the command on the bar", [](HWND top) { test_driver::click_menu_bar(top, 70, 5); },
+         {mouse_menu(), init(bar), lit(15, mouse, bar), closed(), command(15)}},
+        {"a click on File, then one outside the menu",
+         [](HWND top) {
+             test_driver::click_menu_bar(top, 10, 5);
+             when_open({[top](HWND) { test_driver::click(top, 200, 150); }, nullptr});
+         },
+         {mouse_menu(), init(bar), lit(file, popup_item, bar), popup(file, 0), closed()}},
+        // What the keyboard lights is not the mouse's.
+        {"a click on File, then Down and Enter",
+         [](HWND top) {
+             test_driver::click_menu_bar(top, 10, 5);
+             when_open({[](HWND) {
+                            test_driver::key(VK_DOWN);
+                            test_driver::key(VK_RETURN);
+                        },
+                        nullptr});
+         },
+         {mouse_menu(), init(bar), lit(file, popup_item, bar), popup(file, 0), lit(11, 0, file), closed(),
+          command(11)}},
+    };
+    for (const auto& c : cases) {
+        watch(k_watched);
+        record(hwnd, "window");
+        c.act(hwnd);
+        pump_case(c.name);
+        EXPECT_TRUE(matches(hwnd, c.expected)) << c.name;
+        EXPECT_EQ(open_popup(), 0) << c.name;
+    }
+}
+
+// The low word of WM_MENUSELECT carries the lit item's state.
+TEST_F(Menus, TheLitItemsStateGoesWithIt) {
+    using namespace rows;
+    HMENU old_menu = GetMenu(hwnd);
+    HMENU bar = CreateMenu();
+    HMENU options = CreatePopupMenu();
+    AppendMenu(options, MF_GRAYED, 21, "&Grayed");
+    AppendMenu(options, MF_CHECKED, 22, "&Checked");
+    AppendMenu(options, MF_DISABLED, 23, "&Disabled");
+    AppendMenu(bar, MF_POPUP, options, "&Options");
+    AppendMenu(bar, MF_GRAYED, 24, "O&ff");
+    SetMenu(hwnd, bar);
+    DestroyMenu(old_menu);
+    user::Window* w = user::find_window(hwnd);
+    int off_x = 0;
+    while (off_x < 200 && user::menu_bar_item_at(*w, off_x, 5) != 1) ++off_x;
+    ASSERT_LT(off_x, 200);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<Expected> expected;
+    } cases[] = {
+        // The keyboard opens on the first item that can be chosen and
+        // steps onto the others as well.
+        {"Alt+O, Down, Down, Esc, Esc",
+         [] { press({{'O', test_driver::MOD_ALT}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}}); },
+         {key_menu('o'), init(bar), lit(options, MF_POPUP, bar), popup(options, 0), lit(22, MF_CHECKED, options),
+          lit(23, MF_DISABLED, options), lit(21, MF_GRAYED, options), lit(options, MF_POPUP, bar), closed()}},
+        // It stays lit, for the keyboard to go on from there.
+        {"a click on the grayed command on the bar chooses nothing; Esc",
+         [this, off_x] {
+             test_driver::click_menu_bar(hwnd, off_x, 5);
+             test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
+         },
+         {mouse_menu(), init(bar), lit(24, MF_GRAYED | MF_MOUSESELECT, bar), closed()}},
+    };
+    for (const auto& c : cases) {
+        watch(k_watched);
+        record(hwnd, "window");
+        c.act();
+        pump_case(c.name);
+        EXPECT_TRUE(matches(hwnd, c.expected)) << c.name;
+    }
+}
+
+// While the menu waits for the user the window hears WM_ENTERIDLE, once
+// each time the menu has taken the user's input and nothing else waits.
+TEST_F(Menus, TheWindowHearsTheMenuWaitForTheUser) {
+    using namespace rows;
+    HMENU bar = GetMenu(hwnd);
+    HMENU file = GetSubMenu(bar, 0);
+    const Expected idle{WM_ENTERIDLE, sent | wparam | lparam, MSGF_MENU, MAKELONG(hwnd, 0)};
+    const struct {
+        const char* name;
+        std::function<void(HWND top)> act;
+        std::vector<Expected> expected;
+    } cases[] = {
+        // Both Esc come at once: no wait between them.
+        {"Alt+F, then Esc twice",
+         [](HWND) {
+             test_driver::key('F', test_driver::MOD_ALT);
+             when_open({[](HWND) {
+                            test_driver::key(VK_ESCAPE);
+                            test_driver::key(VK_ESCAPE);
+                        },
+                        nullptr});
+         },
+         {key_menu('f'), init(bar), lit(file, MF_POPUP, bar), popup(file, 0), lit(11, 0, file), idle,
+          lit(file, MF_POPUP, bar), closed()}},
+        {"a click on File, the mouse onto Open, a click outside",
+         [](HWND top) {
+             test_driver::click_menu_bar(top, 10, 5);
+             when_open({[](HWND popup) { test_driver::mouse_move(popup, 20, 5); },
+                        [top](HWND) { test_driver::click(top, 200, 150); }});
+         },
+         {mouse_menu(), init(bar), lit(file, MF_POPUP | MF_MOUSESELECT, bar), popup(file, 0), idle,
+          lit(11, MF_MOUSESELECT, file), idle, closed()}},
+    };
+    for (const auto& c : cases) {
+        watch({WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_ENTERIDLE, WM_COMMAND, WM_SYSCOMMAND});
+        record(hwnd, "window");
+        c.act(hwnd);
+        pump_case(c.name);
+        EXPECT_TRUE(matches(hwnd, c.expected)) << c.name;
+    }
+    // A window that posts itself a message each time is told once, and the
+    // menu still waits for the user (the posts stop at 10 should it not).
+    static int idles, posts;
+    idles = posts = 0;
+    watch({});
+    test_driver::subclass(hwnd, [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (message == WM_ENTERIDLE && ++idles <= 10) PostMessage(window, WM_USER, 0, 0);
+        if (message == WM_USER) ++posts;
+        return menu_proc(window, message, wparam, lparam);
+    });
+    test_driver::key('F', test_driver::MOD_ALT);
+    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
+    test_driver::when_idle([] { test_driver::key(VK_ESCAPE); });
+    pump_case("a window that posts as it hears WM_ENTERIDLE");
+    EXPECT_EQ(idles, 2) << "as the menu opened and after the first Esc";
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(open_popup(), 0);
+}
+
+// A window may do anything as it hears which item is lit, even go away:
+// the menu ends with it, its popup closes and the mouse is free again.
+TEST_F(Menus, AWindowDestroyedAsItHearsOfTheLitItem) {
+    const struct {
+        const char* name;
+        WPARAM item;  // the item whose WM_MENUSELECT destroys the window (0: the menu's closing)
+        std::function<void(HWND top)> act;
+    } cases[] = {
+        {"the bar item Alt+F lights", 0x6001, [](HWND) { test_driver::key('F', test_driver::MOD_ALT); }},
+        {"the popup's first item", 11, [](HWND) { test_driver::key('F', test_driver::MOD_ALT); }},
+        {"an item the letter lights", 14,
+         [](HWND) {
+             test_driver::key('F', test_driver::MOD_ALT);
+             test_driver::key('X');
+         }},
+        {"an item the mouse lights", 11,
+         [](HWND top) {
+             test_driver::click_menu_bar(top, 10, 5);
+             when_open({[](HWND popup) { test_driver::mouse_move(popup, 20, 5); }, nullptr});
+         }},
+        {"the bar item a drag reaches", 15,
+         [](HWND top) {
+             test_driver::mouse_down(top, 10, -5);
+             when_open({[top](HWND) { test_driver::mouse_move(top, 70, -5); }, nullptr});
+         }},
+        {"the closing of a menu that chose a command", 0, [](HWND) { test_driver::key('R', test_driver::MOD_ALT); }},
+    };
+    for (const auto& c : cases) {
+        test_driver::reset();
+        SetUp();
+        ASSERT_EQ(GetSubMenu(GetMenu(hwnd), 0), 0x6001u) << "the handles the table names";
+        g_on_menu_select = [item = c.item](HWND window, WPARAM wparam, LPARAM lparam) {
+            bool closing = LOWORD(lparam) == 0xFFFF;
+            if (item ? wparam == item && !closing : closing) DestroyWindow(window);
+        };
+        c.act(hwnd);
+        try {
+            run();
+        } catch (const test_driver::Stuck&) {
+            ADD_FAILURE() << c.name << ": the menu waited for more input";
+        }
+        EXPECT_FALSE(IsWindow(hwnd)) << c.name;
+        EXPECT_EQ(open_popup(), 0) << c.name;
+        EXPECT_EQ(GetCapture(), 0) << c.name;
+        EXPECT_TRUE(g_commands.empty()) << c.name;
     }
 }
 
@@ -339,15 +629,6 @@ TEST_F(Menus, NoSmallerThanTheMinimumTrackingSize) {
 }  // namespace
 
 namespace {
-
-// The popup window a menu loop has open, or 0.
-HWND open_popup() {
-    for (HWND h : user::top_levels()) {
-        user::Window* w = user::find_window(h);
-        if (w && w->cls && w->cls->name == "#32768") return h;
-    }
-    return 0;
-}
 
 // The menu loop takes its input from the task's queue; what else is queued
 // meanwhile still reaches its window.
