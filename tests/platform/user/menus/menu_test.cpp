@@ -10,6 +10,7 @@
 #include "platform/display/headless_backend.h"
 #include "platform/kernel/resources.h"
 #include "platform/test_driver.h"
+#include "platform/user/menus/menus.h"
 #include "platform/user/windows/window_geometry.h"
 #include "tests/support/message_log.h"
 #include "tests/support/platform_fixture.h"
