@@ -180,7 +180,7 @@ private:
         NativeWindow* w = sdl ? find(id_of(SDL_GetWindowID(sdl))) : nullptr;
         return w && w->popup;
     }
-    bool open_native(NativeWindow& w, const char* title);
+    bool open_native(NativeWindow& w, const char* title, const SDL_Point* at = nullptr);
     bool renew_destroyed(unsigned long x_window, Event& out);
     void hand_keyboard_to_owner(const NativeWindow& going);
     // A window is modal while its owner is disabled, whoever made it so.
@@ -316,15 +316,16 @@ NativeId SdlBackend::create_window(const WindowSpec& spec) {
     return id;
 }
 
-// A hidden native window for `w` as it stands: place, size, frame hints,
-// modality, icon and owner. Popup menus are override-redirect windows
-// without a frame that the desktop neither lists nor focuses.
-bool SdlBackend::open_native(NativeWindow& w, const char* title) {
+// A hidden native window for `w` as it stands: place (unless `at` gives
+// it, in screen pixels), size, frame hints, modality, icon and owner. Popup
+// menus are override-redirect windows without a frame that the desktop
+// neither lists nor focuses.
+bool SdlBackend::open_native(NativeWindow& w, const char* title, const SDL_Point* at) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (w.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     else if (w.sizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Point at = unmapped_position(w.x, w.y, !w.popup, w.sizable);
-    SDL_Window* sdl = SDL_CreateWindow(title, at.x, at.y, w.width * m_zoom, w.height * m_zoom, flags);
+    SDL_Point place = at ? *at : unmapped_position(w.x, w.y, !w.popup, w.sizable);
+    SDL_Window* sdl = SDL_CreateWindow(title, place.x, place.y, w.width * m_zoom, w.height * m_zoom, flags);
     if (!sdl) return false;
     w.sdl = sdl;
     w.x_window = x11::window_id(sdl);
@@ -355,7 +356,16 @@ bool SdlBackend::renew_destroyed(unsigned long x_window, Event& out) {
     NativeWindow& w = it->second;
     SDL_Window* old = w.sdl;
     const std::string title = SDL_GetWindowTitle(old);
-    if (!open_native(w, title.c_str())) {
+    // Where the old one was to the pixel, its frame's corner under a window
+    // manager (SDL knows both without asking the server).
+    SDL_Point at{0, 0};
+    SDL_GetWindowPosition(old, &at.x, &at.y);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!w.popup && wm_running(old) && SDL_GetWindowBordersSize(old, &top, &left, &bottom, &right) == 0) {
+        at.x -= left;
+        at.y -= top;
+    }
+    if (!open_native(w, title.c_str(), &at)) {
         w.x_window = 0;  // nothing left to lose; USER still hears of it
     } else {
         m_renewed.erase(SDL_GetWindowID(old));

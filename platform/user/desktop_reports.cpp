@@ -61,11 +61,14 @@ void show_again(Window& w) {
 // that a modal loop ends as it does for that. Where the close is refused
 // (a Yes/No box, a program that keeps its window), can not be (a window
 // behind its modal dialog) or does not exist (a menu, a dropped list), the
-// window is shown again as it was, with all of its picture.
+// window is shown again as it was, with all of its picture. A window no
+// one could see (hidden, or put away with its minimised owner) only has
+// its new native window for when it is shown.
 void native_window_lost(Window& w) {
     if (w.surface)
         mark_dirty(w, RECT{0, 0, static_cast<int16_t>(w.surface->width()), static_cast<int16_t>(w.surface->height())});
-    if ((w.style & WS_SYSMENU) && is_really_enabled(w)) {
+    const bool seen = (w.style & WS_VISIBLE) && !w.hidden_with_owner;
+    if (seen && (w.style & WS_SYSMENU) && is_really_enabled(w)) {
         post_message(w.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         post_message(w.hwnd, WM_NULL, 0, show_again_mark);
     } else {

@@ -1,9 +1,9 @@
 // Another program destroys one of the program's X windows (XDestroyWindow
 // on a connection of its own, as xdotool windowclose does), with and
-// without a window manager: no X error ends the program and no modal loop
-// is left running without its window. A window that has a Close goes as
-// that Close takes it; one whose close is refused comes back and is used
-// as before.
+// without a window manager, at a zoom of 1 and 2: no X error ends the
+// program and no modal loop is left running without its window. A window
+// that has a Close goes as that Close takes it; one whose close is refused
+// comes back where it was and is used as before.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,9 +17,17 @@ namespace {
 using testing_x::Desktop;
 using testing_x::ScreenWindow;
 
-class WindowDestroyed : public testing_x::VorleOnDesktop, public ::testing::WithParamInterface<bool> {
+// Under a window manager or none, and at a zoom of 1 (the native window's
+// framebuffer is the program's picture) or 2 (it is a copy).
+struct Setting {
+    bool window_manager;
+    const char* zoom;
+};
+
+class WindowDestroyed : public testing_x::VorleOnDesktop, public ::testing::WithParamInterface<Setting> {
 protected:
-    bool window_manager() const override { return GetParam(); }
+    bool window_manager() const override { return GetParam().window_manager; }
+    std::optional<std::string> zoom() const override { return std::string(GetParam().zoom); }
 
     void destroy(::Window w) const {
         XDestroyWindow(desktop->x(), w);
@@ -37,6 +45,12 @@ protected:
     }
     bool has_keyboard(::Window w) const {
         return Desktop::wait_until([&] { return desktop->keyboard_focus() == w; });
+    }
+    static void expect_same_place(const ScreenWindow& now, const ScreenWindow& before) {
+        EXPECT_EQ(now.x, before.x);
+        EXPECT_EQ(now.y, before.y);
+        EXPECT_EQ(now.width, before.width);
+        EXPECT_EQ(now.height, before.height);
     }
     off_t file_size(const std::string& path) const {
         struct stat st{};
@@ -72,8 +86,7 @@ TEST_P(WindowDestroyed, TheReplaceBoxComesBackAndItsAnswerCounts) {
     destroy(box.id);
     ScreenWindow again = wait_for_new(main_title, box.id, main.id);
     ASSERT_NE(again.id, 0u) << "the Replace box did not come back";
-    EXPECT_EQ(again.width, box.width);
-    EXPECT_EQ(again.height, box.height);
+    expect_same_place(again, box);
     ASSERT_TRUE(has_keyboard(again.id)) << "the box came back without the keyboard";
     desktop->key("Return");  // Yes
     EXPECT_TRUE(Desktop::wait_until([&] { return !desktop->window(main_title, main.id); }));
@@ -100,6 +113,7 @@ TEST_P(WindowDestroyed, ADialogIsCancelledOrComesBack) {
     destroy(about.id);
     ScreenWindow back = wait_for_new("Help About", about.id);
     ASSERT_NE(back.id, 0u) << "the About box did not come back";
+    expect_same_place(back, about);
     ASSERT_TRUE(has_keyboard(back.id));
     desktop->key("Return");
     EXPECT_TRUE(Desktop::wait_until([&] { return !desktop->window("Help About"); })) << "OK did not close it";
@@ -116,8 +130,7 @@ TEST_P(WindowDestroyed, TheMainWindowBehindADialogComesBack) {
     destroy(main.id);
     ScreenWindow again = wait_for_new(main_title, main.id);
     ASSERT_NE(again.id, 0u) << "the main window did not come back";
-    EXPECT_EQ(again.width, main.width);
-    EXPECT_EQ(again.height, main.height);
+    expect_same_place(again, main);
     EXPECT_TRUE(desktop->window("Run Test"));
     ASSERT_TRUE(has_keyboard(run.id)) << "the dialog lost the keyboard";
 
@@ -140,9 +153,11 @@ TEST_P(WindowDestroyed, TheMainWindowEndsTheProgram) {
     EXPECT_EQ(program->error_output(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, WindowDestroyed, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Openbox" : "Bare";
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowDestroyed,
+                         ::testing::Values(Setting{false, "1"}, Setting{true, "1"}, Setting{true, "2"}),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.window_manager ? "Openbox" : "Bare") + "Zoom" +
+                                    info.param.zoom;
                          });
 
 }  // namespace

@@ -136,15 +136,24 @@ TEST_F(NativeWindowLost, AWindowIsClosedOrShownAgainAsItsProgramDecides) {
     EXPECT_FALSE(user::find_window(owner));
 }
 
-// A popup without a Close (a menu, a dropped list) is simply back.
-TEST_F(NativeWindowLost, APopupWithoutACloseComesBack) {
+// A popup without a Close (a menu, a dropped list) is simply back; a
+// window no one could see stays as it was, hidden, and shows when asked.
+TEST_F(NativeWindowLost, APopupWithoutACloseComesBackAndAHiddenWindowStays) {
     HWND popup = CreateWindow("lost_test", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 40, 40, 100, 80, owner, 0, 1,
                               nullptr);
+    HWND hidden = CreateWindow("lost_test", "Hidden", WS_POPUP | WS_CAPTION | WS_SYSMENU, 60, 60, 200, 100, owner, 0,
+                               1, nullptr);
     ASSERT_NE(popup, 0);
+    ASSERT_NE(hidden, 0);
     test_driver::destroy_native_window(popup);
+    test_driver::destroy_native_window(hidden);
     test_driver::drain();
     ASSERT_TRUE(user::find_window(popup));
     EXPECT_EQ(on_screen(popup), display::ShowState::normal);
+    ASSERT_TRUE(user::find_window(hidden)) << "a window no one saw was closed";
+    EXPECT_EQ(on_screen(hidden), display::ShowState::hidden);
+    ShowWindow(hidden, SW_SHOWNORMAL);
+    EXPECT_EQ(on_screen(hidden), display::ShowState::normal);
 }
 
 }  // namespace
