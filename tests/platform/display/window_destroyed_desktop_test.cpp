@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "desktop.h"
 
@@ -23,6 +24,9 @@ struct Setting {
     bool window_manager;
     const char* zoom;
 };
+std::ostream& operator<<(std::ostream& out, const Setting& s) {
+    return out << (s.window_manager ? "openbox" : "no window manager") << ", zoom " << s.zoom;
+}
 
 class WindowDestroyed : public testing_x::VorleOnDesktop, public ::testing::WithParamInterface<Setting> {
 protected:
