@@ -106,11 +106,11 @@ TEST_P(WindowDestroyed, ADialogIsCancelledOrComesBack) {
     ASSERT_NE(run.id, 0u);
     ASSERT_TRUE(has_keyboard(run.id));
     destroy(run.id);
-    EXPECT_TRUE(Desktop::wait_until([&] { return !desktop->window("Run Test"); })) << "the dialog came back";
+    // The program gives the main window the keyboard once the dialog has ended.
     ASSERT_TRUE(has_keyboard(main.id)) << "the main window did not get the keyboard back";
-
     desktop->key("alt+h");
     ASSERT_TRUE(Desktop::wait_until([&] { return desktop->popup().has_value(); })) << "the main window's menu is dead";
+    EXPECT_FALSE(desktop->window("Run Test")) << "the dialog came back";
     desktop->key("Return");
     ScreenWindow about = desktop->wait_for_window("Help About");
     ASSERT_NE(about.id, 0u);
