@@ -61,6 +61,9 @@ void resize(HWND top, int client_width, int client_height);
 void minimize(HWND top);
 void restore(HWND top);
 void close_box(HWND top);
+// Another program destroys the window's native window: the backend puts a
+// hidden one in its place and tells USER.
+void destroy_native_window(HWND top);
 
 // Pixels, as COLORREF, at client coordinates of any window.
 COLORREF pixel(HWND hwnd, int x, int y);

@@ -72,6 +72,11 @@ enum class EventType {
     key_up,
     text,             // text: characters that came with no key (an input method's), UTF-8
     quit,             // the desktop session asks the program to end
+    // Another program destroyed the native window. The backend has made a
+    // new one in its place (same title, place, hints and icon), not yet
+    // shown; the id stays. The lent framebuffer is stale. USER decides
+    // whether the window goes or is shown again.
+    lost,
 };
 
 // Modifier bits of key and mouse events.

@@ -40,13 +40,22 @@ struct NativeWindow {
     bool frame_known = false;
     FrameMetrics frame;        // this window's frame, once the desktop told it
     bool modal = false;        // _NET_WM_STATE_MODAL: its owner is disabled
+    // What a new native window in its place needs (see renew).
+    int min_width = 0, min_height = 0;
+    x11::IconPixels icon;
+    std::vector<x11::IconPixels> icon_sizes;  // every size, smallest first; empty: only `icon`
+    unsigned long x_window = 0;               // sdl's X window, whose DestroyNotify tells it is gone
+    SDL_Window* retired = nullptr;            // the destroyed one, kept while USER draws into its framebuffer
 };
 
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(int zoom) : m_zoom(zoom) {}
     ~SdlBackend() override {
-        for (auto& entry : m_windows) SDL_DestroyWindow(entry.second.sdl);
+        for (auto& entry : m_windows) {
+            SDL_DestroyWindow(entry.second.sdl);
+            if (entry.second.retired) x11::destroy_gone_window(entry.second.retired);
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -58,7 +67,9 @@ public:
         if (it == m_windows.end()) return;
         hand_keyboard_to_owner(it->second);
         if (m_focus_reported == id) m_focus_reported = 0;
+        m_renewed.erase(SDL_GetWindowID(it->second.sdl));
         SDL_DestroyWindow(it->second.sdl);
+        if (it->second.retired) x11::destroy_gone_window(it->second.retired);
         m_windows.erase(it);
     }
     void set_title(NativeId id, const std::string& title) override {
@@ -160,10 +171,17 @@ private:
         auto it = m_windows.find(id);
         return it == m_windows.end() ? nullptr : &it->second;
     }
+    // A native window renewed after its loss keeps its first id.
+    NativeId id_of(Uint32 sdl_id) const {
+        auto it = m_renewed.find(sdl_id);
+        return it == m_renewed.end() ? sdl_id : it->second;
+    }
     bool is_popup(SDL_Window* sdl) {
-        NativeWindow* w = sdl ? find(SDL_GetWindowID(sdl)) : nullptr;
+        NativeWindow* w = sdl ? find(id_of(SDL_GetWindowID(sdl))) : nullptr;
         return w && w->popup;
     }
+    bool open_native(NativeWindow& w, const char* title, const SDL_Point* at = nullptr);
+    bool renew_destroyed(unsigned long x_window, Event& out);
     void hand_keyboard_to_owner(const NativeWindow& going);
     // A window is modal while its owner is disabled, whoever made it so.
     void update_modal(NativeWindow& w) {
@@ -192,7 +210,8 @@ private:
     bool translate_window_event(const SDL_WindowEvent& e, NativeWindow& window, Event& out);
 
     int m_zoom;
-    std::map<NativeId, NativeWindow> m_windows;  // keyed by SDL's window id
+    std::map<NativeId, NativeWindow> m_windows;  // keyed by SDL's id of the window's first native window
+    std::map<Uint32, NativeId> m_renewed;        // SDL's id of a renewed native window: the window's id
     std::string m_clipboard;  // UTF-8, as set or read last
     // The frame last seen on a window that is not sizable [0] and one that is [1].
     struct SeenFrame {
@@ -244,59 +263,125 @@ x11::IconPixels icon_pixels(const gdi::Surface& picture, const gdi::Surface* mas
     return out;
 }
 
+// The icon's pixels, kept with the window: its sizes, smallest first,
+// when there are others.
+void keep_icon(NativeWindow& w, const WindowSpec& spec) {
+    if (!spec.icon || spec.icon->width() <= 0 || spec.icon->height() <= 0) return;
+    w.icon = icon_pixels(*spec.icon, spec.icon_mask);
+    if (spec.icon_sizes.empty()) return;
+    w.icon_sizes.push_back(w.icon);
+    for (const IconImage& image : spec.icon_sizes)
+        if (image.picture && image.picture->width() > 0 && image.picture->height() > 0)
+            w.icon_sizes.push_back(icon_pixels(*image.picture, image.mask));
+    std::sort(w.icon_sizes.begin(), w.icon_sizes.end(),
+              [](const x11::IconPixels& a, const x11::IconPixels& b) { return a.width < b.width; });
+}
+
 // SDL takes one size; on X11 the desktop gets every size there is.
-void set_icon(SDL_Window* sdl, const WindowSpec& spec) {
-    x11::IconPixels main = icon_pixels(*spec.icon, spec.icon_mask);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(main.argb.data(), main.width, main.height, 32,
-                                                           main.width * 4, SDL_PIXELFORMAT_ARGB8888);
+void set_icon(SDL_Window* sdl, NativeWindow& w) {
+    if (w.icon.argb.empty()) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(w.icon.argb.data(), w.icon.width, w.icon.height, 32,
+                                                           w.icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon) {
         SDL_SetWindowIcon(sdl, icon);
         SDL_FreeSurface(icon);
     }
-    if (spec.icon_sizes.empty()) return;
-    std::vector<x11::IconPixels> sizes{std::move(main)};
-    for (const IconImage& image : spec.icon_sizes)
-        if (image.picture && image.picture->width() > 0 && image.picture->height() > 0)
-            sizes.push_back(icon_pixels(*image.picture, image.mask));
-    std::sort(sizes.begin(), sizes.end(),
-              [](const x11::IconPixels& a, const x11::IconPixels& b) { return a.width < b.width; });
-    x11::set_icons(sdl, sizes);
+    if (!w.icon_sizes.empty()) x11::set_icons(sdl, w.icon_sizes);
 }
 
 NativeId SdlBackend::create_window(const WindowSpec& spec) {
-    // Dialogs keep their size, as on Windows; popup menus are override-redirect
-    // windows without a frame that the desktop neither lists nor focuses.
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (spec.popup)
-        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-    else if (spec.resizable && !spec.dialog)
-        flags |= SDL_WINDOW_RESIZABLE;
-    int width = std::max(spec.width, 1), height = std::max(spec.height, 1);
-    SDL_Point at = unmapped_position(spec.x, spec.y, !spec.popup, (flags & SDL_WINDOW_RESIZABLE) != 0);
-    SDL_Window* sdl = SDL_CreateWindow(spec.title.c_str(), at.x, at.y,
-                                       width * m_zoom, height * m_zoom, flags);
-    if (!sdl) return 0;
-    NativeId id = SDL_GetWindowID(sdl);
-    NativeWindow& made = m_windows[id] = NativeWindow{sdl, spec.x, spec.y, width, height, spec.owner, spec.popup, {}, EventType::restored, nullptr, false, false, false, {}};
-    made.sizable = (flags & SDL_WINDOW_RESIZABLE) != 0;
-    if ((flags & SDL_WINDOW_RESIZABLE) && spec.min_width > 0 && spec.min_height > 0)
-        SDL_SetWindowMinimumSize(sdl, spec.min_width * m_zoom, spec.min_height * m_zoom);
+    NativeWindow w;
+    w.x = spec.x;
+    w.y = spec.y;
+    w.width = std::max(spec.width, 1);
+    w.height = std::max(spec.height, 1);
+    w.owner = spec.owner;
+    w.popup = spec.popup;
+    // Dialogs keep their size, as on Windows.
+    w.sizable = !spec.popup && spec.resizable && !spec.dialog;
+    w.min_width = spec.min_width;
+    w.min_height = spec.min_height;
     if (!spec.popup) {
-        made.hints.dialog = spec.dialog;
-        made.hints.caption = spec.caption;
-        made.hints.resizable = spec.resizable && !spec.dialog;
-        made.hints.minimize = spec.minimize_box;
-        made.hints.maximize = spec.maximize_box;
-        made.hints.close = made.hints.system_menu = spec.system_menu;
-        x11::set_frame_hints(sdl, made.hints);
-        update_modal(made);
+        w.hints.dialog = spec.dialog;
+        w.hints.caption = spec.caption;
+        w.hints.resizable = w.sizable;
+        w.hints.minimize = spec.minimize_box;
+        w.hints.maximize = spec.maximize_box;
+        w.hints.close = w.hints.system_menu = spec.system_menu;
     }
+    keep_icon(w, spec);
+    if (!open_native(w, spec.title.c_str())) return 0;
+    NativeId id = SDL_GetWindowID(w.sdl);
+    m_windows[id] = std::move(w);
+    return id;
+}
 
-    if (spec.icon && spec.icon->width() > 0 && spec.icon->height() > 0) set_icon(sdl, spec);
+// A hidden native window for `w` as it stands: place (unless `at` gives
+// it, in screen pixels), size, frame hints, modality, icon and owner. Popup
+// menus are override-redirect windows without a frame that the desktop
+// neither lists nor focuses.
+bool SdlBackend::open_native(NativeWindow& w, const char* title, const SDL_Point* at) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (w.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    else if (w.sizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Point place = at ? *at : unmapped_position(w.x, w.y, !w.popup, w.sizable);
+    SDL_Window* sdl = SDL_CreateWindow(title, place.x, place.y, w.width * m_zoom, w.height * m_zoom, flags);
+    if (!sdl) return false;
+    w.sdl = sdl;
+    w.x_window = x11::window_id(sdl);
+    if (w.sizable && w.min_width > 0 && w.min_height > 0)
+        SDL_SetWindowMinimumSize(sdl, w.min_width * m_zoom, w.min_height * m_zoom);
+    if (!w.popup) {
+        x11::set_frame_hints(sdl, w.hints);
+        w.modal = false;
+        update_modal(w);
+    }
+    set_icon(sdl, w);
     // The owner hint keeps a dialog above its owner; modality itself is the
     // window manager's job, since desktops treat the hint loosely.
-    if (NativeWindow* owner = find(spec.owner); owner && !spec.popup) SDL_SetWindowModalFor(sdl, owner->sdl);
-    return id;
+    if (NativeWindow* owner = find(w.owner); owner && !w.popup) SDL_SetWindowModalFor(sdl, owner->sdl);
+    return true;
+}
+
+// Another program destroyed one of our native windows (SDL goes on as if
+// it were there). A new one takes its place, hidden, for USER to show
+// again or to close; the windows it owns stay above the new one. The old
+// one's framebuffer stays until USER has taken its picture back.
+bool SdlBackend::renew_destroyed(unsigned long x_window, Event& out) {
+    if (!x_window) return false;
+    auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                           [&](const auto& entry) { return entry.second.x_window == x_window; });
+    if (it == m_windows.end()) return false;
+    const NativeId id = it->first;
+    NativeWindow& w = it->second;
+    SDL_Window* old = w.sdl;
+    const std::string title = SDL_GetWindowTitle(old);
+    // Where the old one was to the pixel, its frame's corner under a window
+    // manager (SDL knows both without asking the server).
+    SDL_Point at{0, 0};
+    SDL_GetWindowPosition(old, &at.x, &at.y);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!w.popup && wm_running(old) && SDL_GetWindowBordersSize(old, &top, &left, &bottom, &right) == 0) {
+        at.x -= left;
+        at.y -= top;
+    }
+    if (!open_native(w, title.c_str(), &at)) {
+        w.x_window = 0;  // nothing left to lose; USER still hears of it
+    } else {
+        m_renewed.erase(SDL_GetWindowID(old));
+        if (SDL_GetWindowID(w.sdl) != id) m_renewed[SDL_GetWindowID(w.sdl)] = id;
+        if (w.lent && !w.retired) w.retired = old;
+        else x11::destroy_gone_window(old);
+        w.lent_stale = w.lent != nullptr;
+        for (auto& entry : m_windows)
+            if (entry.second.owner == id && !entry.second.popup) SDL_SetWindowModalFor(entry.second.sdl, w.sdl);
+    }
+    if (m_focus_reported == id) m_focus_reported = 0;
+    w.state = EventType::restored;
+    w.frame_known = false;
+    out.type = EventType::lost;
+    out.window = id;
+    return true;
 }
 
 void SdlBackend::set_geometry(NativeId id, int x, int y, int width, int height) {
@@ -422,6 +507,11 @@ uint32_t* SdlBackend::framebuffer(NativeId id, int width, int height) {
     if (!w || m_zoom != 1) return nullptr;
     w->lent = nullptr;
     w->lent_stale = false;
+    // USER has taken its picture out of a destroyed window's framebuffer.
+    if (w->retired) {
+        x11::destroy_gone_window(w->retired);
+        w->retired = nullptr;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
     if (!target || target->w != width || target->h != height || target->pitch != width * 4) return nullptr;
     const SDL_PixelFormat* f = target->format;
@@ -541,6 +631,7 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, NativeWindow& 
             case x11::DesktopState::maximized: state = EventType::maximized; break;
             case x11::DesktopState::normal: state = EventType::restored; break;
             case x11::DesktopState::unknown: break;
+            case x11::DesktopState::gone: return false;  // its DestroyNotify follows
         }
         if (state == window.state) return false;
         window.state = out.type = state;
@@ -553,8 +644,8 @@ bool SdlBackend::translate_window_event(const SDL_WindowEvent& e, NativeWindow& 
         // owner, whose menu is open.
         if (window.popup || (e.event == SDL_WINDOWEVENT_FOCUS_LOST && is_popup(SDL_GetKeyboardFocus()))) return false;
         out.type = e.event == SDL_WINDOWEVENT_FOCUS_GAINED ? EventType::focus_gained : EventType::focus_lost;
-        if (out.type == EventType::focus_gained) m_focus_reported = e.windowID;
-        else if (m_focus_reported == e.windowID) m_focus_reported = 0;
+        if (out.type == EventType::focus_gained) m_focus_reported = out.window;
+        else if (m_focus_reported == out.window) m_focus_reported = 0;
         return true;
     case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -583,6 +674,7 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
         out.type = EventType::quit;
         return true;
     }
+    if (e.type == SDL_SYSWMEVENT) return renew_destroyed(x11::destroyed_window(e), out);
     Uint32 window_id = 0;
     switch (e.type) {
     case SDL_WINDOWEVENT: window_id = e.window.windowID; break;
@@ -592,10 +684,11 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: window_id = e.button.windowID; break;
     default: return false;
     }
-    // Events still queued for a window that is gone have no one to go to.
-    NativeWindow* window = find(window_id);
-    if (!window) return false;
-    out.window = window_id;
+    // Events still queued for a window that is gone have no one to go to,
+    // nor those of a native window another program destroyed.
+    NativeWindow* window = find(id_of(window_id));
+    if (!window || SDL_GetWindowID(window->sdl) != window_id) return false;
+    out.window = id_of(window_id);
 
     switch (e.type) {
     case SDL_WINDOWEVENT: return translate_window_event(e.window, *window, out);
@@ -697,6 +790,9 @@ std::unique_ptr<Backend> make_sdl_backend(std::string& error) {
         return nullptr;
     }
     x11::handle_server_errors();
+    // SDL tells nothing of a native window another program destroyed: the
+    // X server's own notice comes through as a system event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     const char* variable = std::getenv("PELLIX_ZOOM");
     if (zoom_factor(variable, 96.0f) != zoom_factor(variable, 192.0f))
         return std::make_unique<SdlBackend>(zoom_factor(variable, desktop_dpi()));

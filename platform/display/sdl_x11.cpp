@@ -44,12 +44,13 @@ struct Xlib {
     decltype(&::XSetErrorHandler) set_error_handler = nullptr;
     decltype(&::XSendEvent) send_event = nullptr;
     decltype(&::XMoveResizeWindow) move_resize = nullptr;
+    decltype(&::XSync) sync = nullptr;
+    decltype(&::XPutBackEvent) put_back_event = nullptr;
 
     bool loaded() const {
         return resources && intern_atom && get_property && free && map_raised && peek_if_event &&
                events_queued && bell && flush && change_property && set_io_error_handler &&
-               set_error_handler && send_event &&
-               move_resize;
+               set_error_handler && send_event && move_resize && sync && put_back_event;
     }
 };
 
@@ -80,6 +81,8 @@ const Xlib* xlib() {
     bind(library, x.set_error_handler, "XSetErrorHandler");
     bind(library, x.send_event, "XSendEvent");
     bind(library, x.move_resize, "XMoveResizeWindow");
+    bind(library, x.sync, "XSync");
+    bind(library, x.put_back_event, "XPutBackEvent");
     // The handle stays open: the pointers must outlive this call.
     return x.loaded() ? &x : nullptr;
 }
@@ -183,13 +186,15 @@ static int connection_lost(Display*) {
 }
 
 // A window can be gone on the server before its last request arrives: the
-// window manager destroys its frame, or a popup closes while SDL still
-// asks where it is. Xlib's default handler ends the program on the
-// BadWindow that comes back; such a window has nothing left to show, so
-// the error is dropped. Every other error goes to the handler before ours.
+// window manager destroys its frame, a popup closes while SDL still asks
+// where it is, or another program destroys one of ours (xdotool
+// windowclose) while SDL still draws into it. Xlib's default handler ends
+// the program on the BadWindow or BadDrawable that comes back; such a
+// window has nothing left to show, so the error is dropped. Every other
+// error goes to the handler before ours.
 static XErrorHandler previous_error_handler = nullptr;
 static int protocol_error(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow) return 0;
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
     return previous_error_handler ? previous_error_handler(display, error) : 0;
 }
 
@@ -200,6 +205,37 @@ void handle_server_errors() {
         XErrorHandler before = x->set_error_handler(protocol_error);
         if (before != protocol_error) previous_error_handler = before;
     }
+}
+
+void destroy_gone_window(SDL_Window* window) {
+    const Xlib* x = xlib();
+    SDL_SysWMinfo info;
+    if (!x || !x11_info(window, info)) {
+        SDL_DestroyWindow(window);
+        return;
+    }
+    // SDL hides a window it still counts as shown before it destroys it,
+    // and waits for the server's UnmapNotify, which never comes for a
+    // window that is gone: one waits for it in the queue.
+    Display* d = info.info.x11.display;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = d;
+    unmapped.xunmap.event = unmapped.xunmap.window = info.info.x11.window;
+    x->put_back_event(d, &unmapped);
+    SDL_DestroyWindow(window);
+    x->sync(d, False);
+}
+
+unsigned long window_id(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return xlib() && x11_info(window, info) ? info.info.x11.window : 0;
+}
+
+unsigned long destroyed_window(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
 }
 
 // SDL_WaitEvent would end its wait by sending itself an event, on a second
@@ -347,8 +383,19 @@ bool set_icons(SDL_Window* window, const std::vector<IconPixels>& sizes) {
 DesktopState desktop_state(SDL_Window* window) {
     const Xlib* x = xlib();
     SDL_SysWMinfo info;
-    if (!x || !x11_info(window, info) || !window_manager_running(window)) return DesktopState::unknown;
+    if (!x || !x11_info(window, info)) return DesktopState::unknown;
     Display* d = info.info.x11.display;
+    // Any property will do: asked of a window that is gone, the server
+    // answers BadWindow (dropped, see protocol_error) instead.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int asked = x->get_property(d, info.info.x11.window, XA_WM_NAME, 0, 0, False, AnyPropertyType, &type, &format,
+                                &count, &after, &data);
+    if (data) x->free(data);
+    if (asked != Success) return DesktopState::gone;
+    if (!window_manager_running(window)) return DesktopState::unknown;
     std::vector<Atom> atoms;
     if (!net_wm_state(*x, d, info.info.x11.window, x->intern_atom(d, "_NET_WM_STATE", False), atoms))
         return DesktopState::unknown;
@@ -381,6 +428,9 @@ bool show_without_focus(SDL_Window*) { return false; }
 bool move_and_resize(SDL_Window*, int, int, int, int) { return false; }
 bool wait_for_server(SDL_Window*, int) { return false; }
 void handle_server_errors() {}
+void destroy_gone_window(SDL_Window* window) { SDL_DestroyWindow(window); }
+unsigned long window_id(SDL_Window*) { return 0; }
+unsigned long destroyed_window(const SDL_Event&) { return 0; }
 float desktop_dpi(SDL_Window*, float fallback) { return fallback; }
 bool ring_bell(SDL_Window*) { return false; }
 bool set_frame_hints(SDL_Window*, const FrameHints&) { return false; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace display::x11 {
 
@@ -34,6 +35,19 @@ bool move_and_resize(SDL_Window* window, int x, int y, int width, int height);
 // stderr and exit code 1, and a request about a window already gone on the
 // server no longer ends it; nothing at all when not on X11.
 void handle_server_errors();
+
+// Destroys `window`, whose X window another program destroyed, without
+// SDL waiting for ever for its unmapping, and takes the server's BadWindow
+// for it now, while the program's handler drops it: SDL puts Xlib's own
+// handler back as it quits, which would end the program on an error still
+// on its way.
+void destroy_gone_window(SDL_Window* window);
+
+// The X window of `window`, 0 when not on X11.
+unsigned long window_id(SDL_Window* window);
+// The X window whose destruction the SDL_SYSWMEVENT `event` reports (SDL
+// hands the server's events on once SDL_SYSWMEVENT is enabled), else 0.
+unsigned long destroyed_window(const SDL_Event& event);
 
 // Waits up to `milliseconds` (-1: for as long as it takes) until the X
 // server has something for the display of `window` (SDL_PumpEvents takes
@@ -77,8 +91,9 @@ bool set_icons(SDL_Window* window, const std::vector<IconPixels>& sizes);
 
 // The state the window manager gives `window` (_NET_WM_STATE), which SDL's
 // own events do not always follow (a maximised window restored from its
-// icon is still maximised).
-enum class DesktopState { unknown, normal, minimized, maximized };
+// icon is still maximised); `gone` when the window no longer exists on the
+// server (SDL reports a window destroyed under it as minimised).
+enum class DesktopState { unknown, normal, minimized, maximized, gone };
 DesktopState desktop_state(SDL_Window* window);
 
 // Rings the X server's bell on the display of `window`; false when there

@@ -211,6 +211,13 @@ void minimize(HWND top) { window_event(top, display::EventType::minimized); }
 void restore(HWND top) { window_event(top, display::EventType::restored); }
 void close_box(HWND top) { window_event(top, display::EventType::close_requested); }
 
+void destroy_native_window(HWND top) {
+    user::Window* w = user::find_window(top);
+    if (!w || !w->native) return;
+    screen().show(w->native, display::ShowState::hidden);
+    window_event(top, display::EventType::lost);
+}
+
 COLORREF pixel(HWND hwnd, int x, int y) {
     user::Window* w = user::find_window(hwnd);
     if (!w) return 0;

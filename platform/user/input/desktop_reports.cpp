@@ -32,7 +32,51 @@ void refuse_minimize(Window& w) {
     if (w.native) display::backend().show(w.native, display::ShowState::normal);
 }
 
+// After the close of a window whose native window was lost, the message
+// that shows it again if the close left it (DispatchMessage hands it to
+// show_again_if_asked). WM_NULL, so that a loop that does not dispatch it
+// loses nothing else.
+constexpr LPARAM show_again_mark = 0x4C6F5374;
+
+void show_again(Window& w) {
+    if (!w.native || !(w.style & WS_VISIBLE) || w.hidden_with_owner) return;
+    display::backend().show(w.native, w.minimized   ? display::ShowState::minimized
+                                      : w.maximized ? display::ShowState::maximized
+                                                    : display::ShowState::normal);
+    // Back with the keyboard it had.
+    if (GetActiveWindow() == w.hwnd) display::backend().raise(w.native);
+}
+
+// Another program destroyed the window's native window (xdotool
+// windowclose), and the backend made a new one, not yet shown. The desktop
+// meant the window closed: one with a Close that takes input is closed as
+// its Close would close it (a dialog's Cancel, a message box's Esc answer,
+// the main window's WM_CLOSE), by a message as the close box sends, so
+// that a modal loop ends as it does for that. Where the close is refused
+// (a Yes/No box, a program that keeps its window), can not be (a window
+// behind its modal dialog) or does not exist (a menu, a dropped list), the
+// window is shown again as it was, with all of its picture. A window no
+// one could see (hidden, or put away with its minimised owner) only has
+// its new native window for when it is shown.
+void native_window_lost(Window& w) {
+    if (w.surface)
+        mark_dirty(w, RECT{0, 0, static_cast<int16_t>(w.surface->width()), static_cast<int16_t>(w.surface->height())});
+    const bool seen = (w.style & WS_VISIBLE) && !w.hidden_with_owner;
+    if (seen && (w.style & WS_SYSMENU) && is_really_enabled(w)) {
+        post_message(w.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        post_message(w.hwnd, WM_NULL, 0, show_again_mark);
+    } else {
+        show_again(w);
+    }
+}
+
 }  // namespace
+
+bool show_again_if_asked(const MSG& msg) {
+    if (msg.message != WM_NULL || msg.lParam != show_again_mark) return false;
+    if (Window* w = find_window(msg.hwnd)) show_again(*w);
+    return true;
+}
 
 void handle_desktop_report(Window& window, const display::Event& e) {
     using T = display::EventType;
@@ -105,6 +149,9 @@ void handle_desktop_report(Window& window, const display::Event& e) {
         case T::focus_lost:
             forget_held_keys();
             keyboard_taken(e.window);
+            break;
+        case T::lost:
+            native_window_lost(*top);
             break;
         case T::exposed:
             if (top->surface) mark_dirty(*top, RECT{0, 0, static_cast<int16_t>(top->surface->width()),

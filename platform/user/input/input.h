@@ -12,6 +12,10 @@ void handle_event(const display::Event& event);
 // The desktop's reports on a top-level window but the mouse's (close,
 // resize, move, minimise, maximise, restore, focus, expose).
 void handle_desktop_report(Window& top, const display::Event& event);
+// True for the message that follows the close of a window whose native
+// window another program destroyed: DispatchMessage hands it here, and
+// the window is shown again if the close left it.
+bool show_again_if_asked(const MSG& msg);
 // While a modal dialog runs its owner is disabled: input that reaches it
 // activates the dialog instead (and beeps, unless told not to).
 void refuse_input(Window& top, bool beep = true);

@@ -177,7 +177,7 @@ void PostQuitMessage(int16_t code) {
 }
 
 LONG DispatchMessage(const MSG* msg) {
-    if (!msg || !find_window(msg->hwnd)) return 0;
+    if (!msg || !find_window(msg->hwnd) || show_again_if_asked(*msg)) return 0;
     return send_message(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
