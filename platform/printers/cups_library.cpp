@@ -28,6 +28,7 @@ const CupsLibrary* cups_library() {
             library.bind("cupsFinishDocument", cups.finish_document);
             library.bind("cupsCancelJob2", cups.cancel_job);
             library.bind("cupsLastErrorString", cups.last_error);
+            library.bind("httpGetStatus", cups.get_status);
             library.bind("httpSetTimeout", cups.set_timeout);
             library.bind("cupsSetPasswordCB2", cups.set_password_callback);
         });

@@ -26,6 +26,7 @@ struct CupsLibrary {
     decltype(&::cupsFinishDocument) finish_document;
     decltype(&::cupsCancelJob2) cancel_job;
     decltype(&::cupsLastErrorString) last_error;
+    decltype(&::httpGetStatus) get_status;
     decltype(&::httpSetTimeout) set_timeout;
     decltype(&::cupsSetPasswordCB2) set_password_callback;
 };

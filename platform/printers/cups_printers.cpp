@@ -65,6 +65,21 @@ http_t* connect(const CupsLibrary& cups, http_timeout_cb_t keep_waiting, void* d
     return http;
 }
 
+// Why a request failed, for the line on stderr. When the connection
+// itself failed (the scheduler closed it: it was restarting, reloading or
+// shutting down, or its socket was gone), libcups' own text is the errno of
+// the moment, which is as often that of a file it had just looked for (its
+// client.conf, an lpoptions) as of the socket: the program says what
+// happened instead. An answer from the scheduler keeps the scheduler's words.
+std::string spooler_error(const CupsLibrary& cups, http_t* http) {
+    if (!http) return "the print spooler cannot be reached";
+    http_status_t status = cups.get_status(http);
+    if (status == HTTP_STATUS_ERROR || status == HTTP_STATUS_SERVICE_UNAVAILABLE)
+        return "the print spooler broke off the connection";
+    const char* said = cups.last_error();
+    return said && *said ? said : "the print spooler refused the job";
+}
+
 std::string full_name(const cups_dest_t& d) {
     return d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name);
 }
@@ -129,11 +144,13 @@ int job_options(JobTask& task, http_t* http, cups_option_t** options) {
     return cups.add_option("copies", std::to_string(task.setup.copies).c_str(), num_options, options);
 }
 
-bool send_document(JobTask& task, http_t* http, int job) {
+// Sends the PDF as the job's document; empty when the scheduler took it,
+// else why not.
+std::string send_document(JobTask& task, http_t* http, int job) {
     const CupsLibrary& cups = task.cups;
     const char* queue = task.queue.c_str();
     if (cups.start_document(http, queue, job, task.title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return false;
+        return spooler_error(cups, http);
     bool written = true;
     char buffer[32768];
     ssize_t n = 0;
@@ -143,7 +160,9 @@ bool send_document(JobTask& task, http_t* http, int job) {
     }
     // The request is ended in every case, so the scheduler drops a part.
     ipp_status_t finished = cups.finish_document(http, queue);
-    return written && n == 0 && finished < IPP_STATUS_REDIRECTION_OTHER_SITE;
+    if (n < 0) return "the printed file cannot be read";
+    if (!written || finished >= IPP_STATUS_REDIRECTION_OTHER_SITE) return spooler_error(cups, http);
+    return "";
 }
 
 // A job that was made but is not wanted, or not whole, is cancelled, so
@@ -161,7 +180,7 @@ void submit(JobTask& task) {
     const CupsLibrary& cups = task.cups;
     http_t* http = connect(cups, until_abandoned, &task);
     if (!http) {
-        task.error = cups.last_error();
+        task.error = spooler_error(cups, nullptr);
         return;
     }
     task.progress();
@@ -169,8 +188,8 @@ void submit(JobTask& task) {
     int num_options = job_options(task, http, &options);
     int job = task.abandoned() ? 0 : cups.create_job(http, task.queue.c_str(), task.title.c_str(), num_options, options);
     task.progress();
-    bool sent = job > 0 && send_document(task, http, job);
-    if (!sent) task.error = cups.last_error();
+    task.error = job > 0 ? send_document(task, http, job) : spooler_error(cups, http);
+    bool sent = job > 0 && task.error.empty();
     cups.free_options(num_options, options);
     cups.close(http);
     if (job > 0 && (!sent || task.abandoned())) cancel_job(cups, task.queue, job);

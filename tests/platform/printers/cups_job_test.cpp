@@ -310,7 +310,7 @@ TEST_F(CupsPrinting, AStoppedSchedulerLeavesPrintSetupThePdfPrinterAndAMessage) 
     auto start = std::chrono::steady_clock::now();
     g_printdb.start_job(owner, "Setup", PRN_SETUP_ONLY);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_TRUE(scheduler->paused());
+    EXPECT_TRUE(scheduler->paused()) << "something let the stopped scheduler go on";
     EXPECT_LT(seconds, 30) << "the dialogs waited for the stopped scheduler";
     EXPECT_EQ(box_caption, "Print Setup");
     EXPECT_NE(box_text.find("does not answer"), std::string::npos) << box_text;
@@ -324,7 +324,7 @@ TEST_F(CupsPrinting, AJobWhoseSchedulerStopsAnsweringEndsInGeneralError) {
     before_end_job = [this] { ASSERT_TRUE(scheduler->pause()); };
     PrintedJob job = print_three_pages(std::string(QUEUE) + " on CUPS:", true);
     ASSERT_TRUE(job.started) << job.dialog_problem;
-    EXPECT_TRUE(scheduler->paused());
+    EXPECT_TRUE(scheduler->paused()) << "something let the stopped scheduler go on";
     EXPECT_LT(job.end_job_seconds, 30) << "end_job waited for the stopped scheduler";
     EXPECT_EQ(job.box_caption, "Printing error");
     EXPECT_EQ(job.box_text, "General error");
@@ -342,7 +342,7 @@ TEST_F(CupsPrinting, AbortWorksWhileTheSchedulerIsSilent) {
     };
     PrintedJob job = print_three_pages(std::string(QUEUE) + " on CUPS:", true);
     ASSERT_TRUE(job.started) << job.dialog_problem;
-    EXPECT_TRUE(scheduler->paused());
+    EXPECT_TRUE(scheduler->paused()) << "something let the stopped scheduler go on";
     EXPECT_EQ(job.box_text, "Printing aborted by user");
     EXPECT_EQ(job.said.find("sent to"), std::string::npos) << job.said;
 }
@@ -381,6 +381,56 @@ TEST_F(CupsPrinting, TheAbortProcedureRunsWhileTheSchedulerIsSilent) {
     EXPECT_LT(longest, printers::spooler_silence_bound)
         << "the program answered nothing for "
         << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+}
+
+// A scheduler that ends while a job waits for it (restarted, or crashed)
+// closes the job's connection: ENDDOC fails without waiting out the bound,
+// and the program says the spooler broke off the connection, not the errno
+// libcups was left with (a file it had looked for, or the socket that is
+// gone: "No such file or directory").
+CupsScheduler* g_ending = nullptr;
+int g_waiting_before = 0;
+bool g_ended = false;
+
+BOOL end_the_scheduler_once_the_job_waits(HDC, int16_t) {
+    // Pages call it too, before the scheduler is stopped.
+    if (g_ending && !g_ended && g_ending->waiting_connections() > g_waiting_before)
+        g_ended = g_ending->end_while_paused();
+    return TRUE;
+}
+
+TEST_F(CupsPrinting, ASchedulerThatEndsDuringAJobIsSaidToHaveBrokenOffTheConnection) {
+    HDC hdc = CreateDC("CUPS", QUEUE, "CUPS:", nullptr);
+    ASSERT_NE(hdc, 0);
+    ASSERT_GT(Escape(hdc, SETABORTPROC, 0, reinterpret_cast<const void*>(&end_the_scheduler_once_the_job_waits),
+                     nullptr),
+              0);
+    ASSERT_GT(Escape(hdc, STARTDOC, 5, "Ended", nullptr), 0);
+    TextOut(hdc, 100, 100, "Ended", 5);
+    ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+    // Stopped first, so that the job's connection waits at the scheduler
+    // when it ends.
+    ASSERT_TRUE(scheduler->pause());
+    g_ending = scheduler;
+    g_waiting_before = scheduler->waiting_connections();
+    g_ended = false;
+    testing::internal::CaptureStderr();
+    int ended = Escape(hdc, ENDDOC, 0, nullptr, nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    g_ending = nullptr;
+    DeleteDC(hdc);
+    std::string why;
+    bool back = scheduler->start(why);
+
+    EXPECT_TRUE(g_ended) << "the job never waited at the scheduler";
+    EXPECT_EQ(ended, SP_ERROR);
+    EXPECT_NE(said.find(std::string("could not print to ") + QUEUE +
+                        ": the print spooler broke off the connection"),
+              std::string::npos)
+        << said;
+    ASSERT_TRUE(back) << why;
+    EXPECT_NE(scheduler->lpstat(std::string("-p ") + QUEUE).find(QUEUE), std::string::npos)
+        << "the queues outlive the restart";
 }
 
 }  // namespace

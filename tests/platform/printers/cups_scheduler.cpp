@@ -129,7 +129,8 @@ CupsScheduler::~CupsScheduler()
 bool CupsScheduler::write_configuration(std::string& why) const
 {
     for (const char* sub : {"conf", "spool", "cache", "state", "tmp", "log"}) {
-        if (::mkdir((m_root + "/" + sub).c_str(), 0755) != 0) {
+        // A restart finds them made.
+        if (::mkdir((m_root + "/" + sub).c_str(), 0755) != 0 && errno != EEXIST) {
             why = std::string("cannot make ") + sub + ": " + std::strerror(errno);
             return false;
         }
@@ -200,6 +201,14 @@ bool CupsScheduler::start(std::string& why)
     if (pid == 0) {
         // A test that crashes or is killed takes its scheduler with it.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // A session of its own, out of the reach of the job control of
+        // whatever runs the test: when the process group the test runs in
+        // loses its last parent in the session (the shell that started the
+        // run ends), the kernel sends every process in that group SIGHUP
+        // and then SIGCONT if one of them is stopped. That would let a
+        // paused scheduler go on, and make it reload, in the middle of a
+        // test that holds it stopped.
+        ::setsid();
         int null_in = ::open("/dev/null", O_RDONLY);
         int log = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (null_in >= 0) ::dup2(null_in, 0);
@@ -249,6 +258,45 @@ bool CupsScheduler::pause()
     }
     ::kill(m_pid, SIGCONT);
     return false;
+}
+
+bool CupsScheduler::paused() const
+{
+    if (m_pid <= 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command name, which is in parentheses.
+    size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'T';
+}
+
+int CupsScheduler::waiting_connections() const
+{
+    // A connection the listener has not accepted yet is listed under the
+    // listener's path in state 02 (connecting); one it took, in state 03.
+    std::ifstream unix_sockets("/proc/net/unix");
+    std::string line;
+    std::getline(unix_sockets, line);
+    int waiting = 0;
+    while (std::getline(unix_sockets, line)) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, path;
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path &&
+            path == m_socket && state == "02")
+            ++waiting;
+    }
+    return waiting;
+}
+
+bool CupsScheduler::end_while_paused()
+{
+    if (m_pid <= 0 || !m_paused) return false;
+    // SIGTERM waits while cupsd is stopped and is handled as soon as it
+    // goes on: it shuts down, closing every connection, its socket with it.
+    ::kill(m_pid, SIGTERM);
+    stop();
+    return true;
 }
 
 void CupsScheduler::resume()

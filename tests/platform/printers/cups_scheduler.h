@@ -1,6 +1,7 @@
 // A CUPS scheduler of the test's own: cupsd in the foreground with its
 // configuration, spool, state and logs in one directory, listening on a
-// unix socket there and on no network address.
+// unix socket there and on no network address, in a session of its own so
+// that only the test stops and continues it.
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +25,16 @@ public:
     // it go on (SIGCONT); stop() resumes it first.
     bool pause();
     void resume();
-    bool paused() const { return m_paused; }
+    // The kernel's word that the scheduler is stopped, so a test that
+    // relies on the stop sees when something else let it go on.
+    bool paused() const;
+    // Connections made to the scheduler that it has not taken yet: while
+    // it is stopped, the clients that wait for it.
+    int waiting_connections() const;
+    // Ends a stopped scheduler as a restart or a crash does while clients
+    // wait for it: they see their connection closed, and nobody listens
+    // until start() brings it back on the same directory, queues and socket.
+    bool end_while_paused();
 
     // Adds an enabled queue whose file device writes `output`: a PDF
     // printer when the scheduler takes a driver file, else a raw queue.
