@@ -216,8 +216,9 @@ TEST_F(TextTest, NeighbouringGlyphsKeepAGapAndDigitsTheirWidth) {
                     EXPECT_GE(first, start) << "'" << text[i] << "' inks left of its advance";
                     EXPECT_LT(last, start + advance - 1) << "'" << text[i] << "' inks its last column";
                 }
-                if (f.digit_ink && text[i] >= '0' && text[i] <= '9' && first >= 0)
+                if (f.digit_ink && text[i] >= '0' && text[i] <= '9' && first >= 0) {
                     EXPECT_EQ(last - first + 1, f.digit_ink) << "'" << text[i] << "'";
+                }
                 ink.emplace_back(first, last);
             }
             for (int i = 0; i + 1 < n; ++i) {
