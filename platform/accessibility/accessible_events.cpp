@@ -73,17 +73,19 @@ public:
     {
         if (m_busy) return;  // our own questions to the controls
         Busy busy(m_busy);
+        if (message == WM_DESTROY) {
+            // Its handle may come again for another window.
+            m_seen.erase(hwnd);
+            m_pictures.erase(hwnd);
+        }
         if (follow_menu(hwnd, message, wparam, lparam)) return;
         switch (message) {
         case WM_CREATE:
             if (!is_child(hwnd) && !is_stand_in_popup(hwnd)) tell(Event::Kind::created, window_node(hwnd));
             return;
         case WM_DESTROY:
-            if (is_stand_in_popup(hwnd)) return;
-            m_seen.erase(hwnd);
-            m_pictures.erase(hwnd);
             if (m_active == hwnd) m_active = 0;
-            tell(Event::Kind::destroyed, window_node(hwnd));
+            if (!is_stand_in_popup(hwnd)) tell(Event::Kind::destroyed, window_node(hwnd));
             return;
         case WM_ACTIVATE:
             if (LOWORD(wparam) != WA_INACTIVE) tell_active(hwnd);
