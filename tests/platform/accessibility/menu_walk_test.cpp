@@ -7,6 +7,8 @@
 
 #include "platform/accessibility/accessible.h"
 #include "platform/accessibility/accessible_events.h"
+#include "platform/user/menus/menus.h"
+#include "platform/user/windows/window_tree.h"
 #include "resources/vorle_ids.h"
 #include "tests/support/program_fixture.h"
 
@@ -274,6 +276,79 @@ TEST_F(MenuWalkTest, AnOpenPopupShowsItsItemsWithTheirStates)
         [] {
             EXPECT_EQ(focused_now(), "frame \"Pellix example\"");
             EXPECT_EQ(state_names(describe(bar_item(0)).states), "enabled visible showing selectable");
+        },
+    });
+}
+
+// The popup menu's window and the centre of its item `index`, in the
+// popup's client coordinates, from the menu's own layout.
+HWND popup_window()
+{
+    for (HWND hwnd : user::top_levels()) {
+        char name[16] = {};
+        GetClassName(hwnd, name, sizeof name);
+        if (std::string(name) == "#32768") return hwnd;
+    }
+    return 0;
+}
+
+POINT centre_of_item(int index)
+{
+    HWND frame = test_driver::find_top_level("Pellix example");
+    user::Menu* file = user::find_menu(GetSubMenu(GetMenu(frame), 0));
+    user::PopupLayout layout = user::layout_popup(*user::find_window(frame), *file);
+    const RECT& r = layout.rects.at(static_cast<size_t>(index));
+    return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+}
+
+void move_to_item(int index)
+{
+    POINT p = centre_of_item(index);
+    test_driver::mouse_move(popup_window(), p.x, p.y);
+}
+
+// The mouse lights what it is over; over the separator nothing in the popup
+// is lit, and the focus is on the menu whose popup it is. A click outside
+// ends the menu and gives the focus back.
+TEST_F(MenuWalkTest, TheMouseMovesTheFocusToo)
+{
+    run({
+        [] {
+            g_recorder.take();
+            test_driver::click_menu_bar(main_window(), 10, 5);
+        },
+        [] {
+            EXPECT_EQ(focused_now(), "menu \"File\"") << "opened by a click, nothing in the popup is lit";
+            g_recorder.take();
+            move_to_item(1);
+        },
+        [] {
+            EXPECT_EQ(focused_now(), "menu item \"Save\"");
+            EXPECT_EQ(g_recorder.take(), "state-changed menu item \"Save\" +selected\n"
+                                         "focus menu item \"Save\"\n");
+            move_to_item(3);
+        },
+        [] {
+            EXPECT_EQ(focused_now(), "menu \"File\"");
+            EXPECT_EQ(g_recorder.take(), "state-changed menu item \"Save\" -selected\n"
+                                         "focus menu \"File\"\n");
+            move_to_item(4);
+        },
+        [] {
+            EXPECT_EQ(focused_now(), "menu item \"Exit\"");
+            g_recorder.take();
+            test_driver::mouse_down(main_window(), 200, 200);
+            test_driver::mouse_up(main_window(), 200, 200);
+        },
+        [] {
+            EXPECT_EQ(focused_now(), "frame \"Pellix example\"");
+            std::string told = g_recorder.take();
+            EXPECT_NE(told.find("state-changed menu item \"Exit\" -showing\n"
+                                "state-changed menu item \"Exit\" -selected\n"
+                                "state-changed menu \"File\" -selected\n"
+                                "focus frame \"Pellix example\"\n"),
+                      std::string::npos)
+                << told;
         },
     });
 }
