@@ -124,6 +124,14 @@ private:
     // back where it was.
     bool follow_menu(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     {
+        switch (message) {
+        case WM_INITMENU:
+        case WM_INITMENUPOPUP:
+        case WM_MENUSELECT:
+        case WM_CREATE:
+        case WM_DESTROY: break;
+        default: return false;  // every other message, at the cost of this test
+        }
         MenuWalk before = menu_walk();
         if (!follow_menu_message(hwnd, message, wparam, lparam)) return false;
         const MenuWalk& after = menu_walk();
