@@ -361,6 +361,9 @@ def focus_moves_to(role, name, what):
 
 
 def menu_walk():
+    """File's menu walked with the keyboard: the focus on each lit item in
+    turn, the popup's items showing while it is open, and the focus back on
+    the window as the menu closes."""
     frame = top_level("Pellix example", "frame")
     take_events()
     key("alt+f")

@@ -1,6 +1,6 @@
 // The menus as a screen reader hears them while a person walks them with
-// the keyboard: after each key, the one object of the whole tree that has
-// the focus, and the events told on the way there.
+// the keyboard (and the mouse): after each step, the one object of the
+// whole tree that has the focus, and the events told on the way there.
 #include <sstream>
 #include <string>
 #include <vector>
