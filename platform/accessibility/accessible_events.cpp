@@ -2,11 +2,14 @@
 // few that say what happened (WM_SETFOCUS, WM_ACTIVATE, WM_CREATE,
 // WM_DESTROY) become their events; after any other message that can change
 // what a control shows, its object is read again and compared with what
-// was last told.
+// was last told. The menu loop's messages move the focus through the menus
+// (menu_walk.h).
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "platform/accessibility/accessible_events.h"
+#include "platform/accessibility/menu_walk.h"
 #include "platform/accessibility/window_facts.h"
 #include "platform/user/message_observer.h"
 
@@ -70,15 +73,19 @@ public:
     {
         if (m_busy) return;  // our own questions to the controls
         Busy busy(m_busy);
-        switch (message) {
-        case WM_CREATE:
-            if (!is_child(hwnd)) tell(Event::Kind::created, window_node(hwnd));
-            return;
-        case WM_DESTROY:
+        if (message == WM_DESTROY) {
+            // Its handle may come again for another window.
             m_seen.erase(hwnd);
             m_pictures.erase(hwnd);
+        }
+        if (follow_menu(hwnd, message, wparam, lparam)) return;
+        switch (message) {
+        case WM_CREATE:
+            if (!is_child(hwnd) && !is_stand_in_popup(hwnd)) tell(Event::Kind::created, window_node(hwnd));
+            return;
+        case WM_DESTROY:
             if (m_active == hwnd) m_active = 0;
-            tell(Event::Kind::destroyed, window_node(hwnd));
+            if (!is_stand_in_popup(hwnd)) tell(Event::Kind::destroyed, window_node(hwnd));
             return;
         case WM_ACTIVATE:
             if (LOWORD(wparam) != WA_INACTIVE) tell_active(hwnd);
@@ -110,6 +117,46 @@ private:
         ~Busy() { m_flag = false; }
         bool& m_flag;
     };
+
+    // A message of the menu loop: what it changed of the walk is told as
+    // a screen reader hears a menu, the popup's items showing or hidden,
+    // the lit item selected and focused, and as the menu closes, the focus
+    // back where it was.
+    bool follow_menu(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        switch (message) {
+        case WM_INITMENU:
+        case WM_INITMENUPOPUP:
+        case WM_MENUSELECT:
+        case WM_CREATE:
+        case WM_DESTROY: break;
+        default: return false;  // every other message, at the cost of this test
+        }
+        MenuWalk before = menu_walk();
+        if (!follow_menu_message(hwnd, message, wparam, lparam)) return false;
+        const MenuWalk& after = menu_walk();
+        if (before.open != after.open) {
+            if (before.open) tell_items_showing(*before.open, false);
+            if (after.open) tell_items_showing(*after.open, true);
+        }
+        std::vector<NodeId> was = selected_in(before), now = selected_in(after);
+        for (const NodeId& item : was)
+            if (std::find(now.begin(), now.end(), item) == now.end() && IsWindow(item.hwnd))
+                tell(Event::Kind::state_changed, item, selected, false);
+        for (const NodeId& item : now)
+            if (std::find(was.begin(), was.end(), item) == was.end()) tell(Event::Kind::state_changed, item, selected, true);
+        if (after.lit && after.lit != before.lit) tell(Event::Kind::focus, *after.lit);
+        bool closed = message == WM_MENUSELECT && before.window == hwnd && !after.window;
+        if (closed && before.lit)
+            if (HWND focus = GetFocus()) tell(Event::Kind::focus, window_node(focus));
+        return true;
+    }
+
+    void tell_items_showing(const NodeId& opener, bool on)
+    {
+        if (!IsWindow(opener.hwnd)) return;
+        for (const NodeId& item : children_of(opener)) tell(Event::Kind::state_changed, item, showing, on);
+    }
 
     void tell_active(HWND top)
     {
@@ -233,6 +280,7 @@ void follow(EventSink* sink)
 {
     user::set_message_observer(nullptr);
     tracker().reset();
+    forget_menu_walk();
     if (!sink) return;
     tracker() = std::make_unique<Tracker>(sink);
     user::set_message_observer(tracker().get());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/accessibility/accessible.h"
+#include "platform/accessibility/menu_walk.h"
 #include "platform/accessibility/window_facts.h"
 #include "platform/codepages/ansi.h"
 #include "platform/user/windows/window_tree.h"
@@ -113,17 +114,23 @@ Node describe_menu_part(const NodeId& id)
     UINT state = GetMenuState(id.menu, static_cast<UINT>(id.index), MF_BYPOSITION);
     if (state & MF_SEPARATOR) {
         node.role = Role::separator;
-        node.states = visible;
+        node.states = visible | (walk_states(id) & showing);
         return node;
     }
     node.role = (state & MF_POPUP) ? Role::menu : Role::menu_item;
+    std::string text = menu_text(id.menu, id.index);
     std::string ansi_name, ansi_accelerator;
-    split_menu_text(menu_text(id.menu, id.index), ansi_name, ansi_accelerator);
+    split_menu_text(text, ansi_name, ansi_accelerator);
+    // The underlined letter: with Alt on the bar, alone in an open popup.
+    if (char letter = mnemonic_of(text.substr(0, text.find('\t'))))
+        node.shortcut = id.menu == GetMenu(id.hwnd) ? std::string("Alt+") + letter : std::string(1, letter);
     node.name = codepages::ansi_to_utf8(ansi_name);
     node.accelerator = codepages::ansi_to_utf8(ansi_accelerator);
     node.states = visible | selectable;
     if (!(state & (MF_GRAYED | MF_DISABLED))) node.states |= enabled;
     if (state & MF_CHECKED) node.states |= checkable | checked;
+    // On the screen with the bar or with its popup, and lit in the menu loop.
+    node.states |= walk_states(id);
     return node;
 }
 

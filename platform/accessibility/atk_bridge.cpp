@@ -138,6 +138,7 @@ AtkStateType atk_state(uint32_t state)
     if (state == checked) return ATK_STATE_CHECKED;
     if (state == is_default) return ATK_STATE_DEFAULT;
     if (state == modal) return ATK_STATE_MODAL;
+    if (state == selected) return ATK_STATE_SELECTED;
     return ATK_STATE_INVALID;
 }
 
@@ -181,6 +182,7 @@ public:
             if (m_focus && m_focus != object) lib().atk_object_notify_state_change(m_focus, ATK_STATE_FOCUSED, FALSE);
             m_focus = object;
             lib().atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+            lib().atk_focus_tracker_notify(object);
             // A list with the focus speaks its chosen item, as lists of
             // other toolkits do.
             if (AtkObject* item = selected_item(e.node)) lib().g_signal_emit_by_name(object, "active-descendant-changed", item);

@@ -17,6 +17,7 @@ const Library* library()
 #define PELLIX_ATK_BIND(name) loader.bind(#name, lib.name);
             PELLIX_ATK_CALLS(PELLIX_ATK_BIND)
 #undef PELLIX_ATK_BIND
+            loader.bind("atk_focus_tracker_notify", lib.atk_focus_tracker_notify);
         });
     return table.get();
 }

@@ -31,6 +31,9 @@ struct Library {
 #define PELLIX_ATK_FIELD(name) decltype(&::name) name = nullptr;
     PELLIX_ATK_CALLS(PELLIX_ATK_FIELD)
 #undef PELLIX_ATK_FIELD
+    // Deprecated in ATK's header, yet still how atk-bridge learns of the
+    // focus for AT-SPI's focus: event, which screen readers listen to.
+    void (*atk_focus_tracker_notify)(AtkObject*) = nullptr;
 };
 
 // The libraries, loaded on the first call and kept; null when one of them

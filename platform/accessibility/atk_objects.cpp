@@ -212,15 +212,32 @@ std::string atk_key(const std::string& key)
     return out + last;
 }
 
-// ATK's "mnemonic;path;accelerator": a control's Alt+letter, a menu
-// item's accelerator.
+// A menu item's letters from the bar down to it, as ATK writes the path
+// of mnemonics: "<Alt>f:x". Empty when one on the way has none.
+std::string menu_path(const NodeId& id)
+{
+    std::string path;
+    for (std::optional<NodeId> at = id; at && (at->kind == NodeId::Kind::menu || at->kind == NodeId::Kind::menu_item);
+         at = parent_of(*at)) {
+        std::string letter = describe(*at).shortcut;
+        if (letter.empty()) return std::string();
+        path = atk_key(letter) + (path.empty() ? "" : ":" + path);
+    }
+    return path;
+}
+
+// ATK's "mnemonic;path;accelerator": a control's Alt+letter; a menu item's
+// letter, the letters that reach it from the bar, and its accelerator.
 const gchar* action_keybinding(AtkAction* action, gint index)
 {
     if (index != 0) return nullptr;
-    Node node = describe(pellix(action)->id);
+    NodeId id = pellix(action)->id;
+    Node node = describe(id);
+    bool menu = id.kind == NodeId::Kind::menu || id.kind == NodeId::Kind::menu_item;
     if (node.shortcut.empty() && node.accelerator.empty()) return nullptr;
     std::string keys = node.shortcut.empty() ? std::string() : atk_key(node.shortcut);
-    if (!node.accelerator.empty()) keys += ";;" + atk_key(node.accelerator);
+    if (menu) keys += ";" + menu_path(id) + ";" + (node.accelerator.empty() ? "" : atk_key(node.accelerator));
+    else if (!node.accelerator.empty()) keys += ";;" + atk_key(node.accelerator);
     return keep(pellix(action)->keybinding, keys);
 }
 
@@ -472,6 +489,7 @@ Kind kind_for(const NodeId& id)
     case Role::push_button:
     case Role::check_box:
     case Role::radio_button:
+    case Role::menu:  // no action of its own, but its keys are read there
     case Role::menu_item:
     case Role::list_item: return Kind::actionable;
     case Role::text:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/accessibility/menu_walk.h"
 #include "platform/codepages/ansi.h"
 #include "platform/win16/user.h"
 
@@ -216,7 +217,9 @@ Node describe_window(HWND hwnd)
     node.states |= IsWindowVisible(hwnd) ? showing : 0;
     bool usable = is_really_enabled(hwnd);
     node.states |= usable ? enabled : 0;
-    if (GetFocus() == hwnd) node.states |= focused;
+    // While a menu item is lit, the focus is the menu's: the window keeps
+    // the keyboard focus only to have it back when the menu closes.
+    if (GetFocus() == hwnd && !menu_walk().lit) node.states |= focused;
 
     std::string name = without_mnemonic(text);
     if (top) {

@@ -149,13 +149,13 @@ TEST_F(AccessibleTree, TheMainWindowAndItsMenus)
         std::string tree = tree_of(main_window());
         EXPECT_NE(tree.find("frame \"Pellix example\""), std::string::npos) << tree;
         EXPECT_NE(tree.find("  menu bar [enabled visible showing]\n"
-                            "    menu \"File\" [enabled visible selectable]\n"
-                            "      menu item \"Open...\" [enabled visible selectable]\n"
+                            "    menu \"File\" <Alt+F> [enabled visible showing selectable]\n"
+                            "      menu item \"Open...\" <O> [enabled visible selectable]\n"
                             "      menu item \"Save\""),
                   std::string::npos)
             << tree;
-        EXPECT_NE(tree.find("menu item \"Exit\" <Ctrl+X> [enabled visible selectable]"), std::string::npos) << tree;
-        EXPECT_NE(tree.find("    menu item \"Run test...\" [enabled visible selectable]"), std::string::npos) << tree;
+        EXPECT_NE(tree.find("menu item \"Exit\" <X> <Ctrl+X> [enabled visible selectable]"), std::string::npos) << tree;
+        EXPECT_NE(tree.find("    menu item \"Run test...\" <Alt+R> [enabled visible showing selectable]"), std::string::npos) << tree;
         EXPECT_NE(tree.find("  image [enabled visible showing]"), std::string::npos)
             << "the client area the program paints is a picture\n" << tree;
         // Every object's parent has it among its children.

@@ -228,18 +228,19 @@ def saved_file(name):
 
 ENABLED = "enabled sensitive showing visible"
 MENU = "enabled selectable sensitive visible"
+ON_BAR = "enabled selectable sensitive showing visible"
 
 MAIN_WINDOW = [
     ("0", "frame", "Pellix example", "active enabled focused sensitive showing visible"),
     ("0/0", "menu bar", "", ENABLED),
-    ("0/0/0", "menu", "File", MENU),
+    ("0/0/0", "menu", "File", ON_BAR),
     ("0/0/0/0", "menu item", "Open...", MENU),
     ("0/0/0/1", "menu item", "Save", MENU),
     ("0/0/0/2", "menu item", "Save as...", MENU),
     ("0/0/0/3", "separator", "", "visible"),
     ("0/0/0/4", "menu item", "Exit", MENU),
-    ("0/0/1", "menu item", "Run test...", MENU),
-    ("0/0/2", "menu", "Help", MENU),
+    ("0/0/1", "menu item", "Run test...", ON_BAR),
+    ("0/0/2", "menu", "Help", ON_BAR),
     ("0/0/2/0", "menu item", "About", MENU),
     ("0/1", "image", "", ENABLED),
 ]
@@ -348,6 +349,48 @@ def main_window_tree():
     frame = top_level("Pellix example", "frame")
     same_rows(rows(frame), MAIN_WINDOW, "the main window")
     expect_eq(picture().description, "No test yet: choose Run test to throw the dice", "the picture before a test")
+
+
+def focus_moves_to(role, name, what):
+    """Waits for the focus on the object, with the events a screen reader
+    speaks it by (AT-SPI's focus: and the focused state set), and returns it."""
+    seen = wait_for_events([("object:state-changed:focused", role, name, 1)], what)
+    if not PRINT and not any(matches(e, ("focus:", role, name)) for e in seen):
+        fail("%s: no focus: event for the %s %r among %r" % (what, role, name, seen))
+    return find(top_level("Pellix example", "frame"), role, name)
+
+
+def menu_walk():
+    """File's menu walked with the keyboard: the focus on each lit item in
+    turn, the popup's items showing while it is open, and the focus back on
+    the window as the menu closes."""
+    frame = top_level("Pellix example", "frame")
+    take_events()
+    key("alt+f")
+    wait_for_events([("object:state-changed:focused", "menu", "File", 1),
+                     ("object:state-changed:focused", "menu item", "Open...", 1)],
+                    "Alt+F: the focus on File, then on its first item")
+    file_menu = find(frame, "menu", "File")
+    expect_eq([(item.name, "showing" in states_of(item)) for item in file_menu],
+              [("Open...", True), ("Save", True), ("Save as...", True), ("", True), ("Exit", True)],
+              "File's popup open: its items on the screen")
+    expect_eq(states_of(find(frame, "menu item", "Open...")),
+              "enabled focused selectable selected sensitive showing visible", "Open... lit")
+    expect_eq("focused" in states_of(frame), False, "the frame has given the focus to the menu")
+    key("Down")
+    focus_moves_to("menu item", "Save", "Down: Save")
+    key("Down")
+    focus_moves_to("menu item", "Save as...", "Down: Save as...")
+    key("Down")
+    exit_item = focus_moves_to("menu item", "Exit", "Down over the separator: Exit")
+    expect_eq(exit_item.queryAction().getKeyBinding(0), "x;<Alt>f:x;<Control>x", "Exit's keys")
+    key("Escape")
+    focus_moves_to("menu", "File", "Esc: the popup closes, File has the focus")
+    expect_eq([("showing" in states_of(item)) for item in file_menu], [False] * 5, "File's popup closed")
+    key("Escape")
+    wait_for_events([("object:state-changed:focused", "frame", "Pellix example", 1)],
+                    "Esc: the menu closes, the focus back on the window")
+    expect_eq("focused" in states_of(frame), True, "the frame focused again")
 
 
 def keyboard_steps():
@@ -541,7 +584,7 @@ def main():
         pyatspi.Registry.registerEventListener(on_event, kind)
     program = start()
     try:
-        steps = [main_window_tree, keyboard_steps, actions, histogram_against_file, about_box, message_box]
+        steps = [main_window_tree, menu_walk, keyboard_steps, actions, histogram_against_file, about_box, message_box]
         for step in steps:
             print("-- " + step.__name__, flush=True)
             try:
