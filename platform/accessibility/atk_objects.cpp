@@ -196,7 +196,6 @@ const gchar* action_name(AtkAction* action, gint index)
 
 gboolean action_do(AtkAction* action, gint index) { return do_action(pellix(action)->id, index) ? TRUE : FALSE; }
 
-// ATK writes keys as "<Alt>t".
 // "Alt+T" or "Ctrl+X" as ATK writes keys: "<Alt>t", "<Control>x".
 std::string atk_key(const std::string& key)
 {
