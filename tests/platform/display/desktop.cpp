@@ -318,6 +318,36 @@ std::optional<ScreenWindow> Desktop::geometry(::Window w) const { return testing
 
 bool Desktop::viewable(::Window w) const { return testing_x::viewable(m_x, w).has_value(); }
 
+bool Desktop::settled(::Window w) const {
+    const ::Window frame = frame_of(w);
+    if (frame == w) return true;
+    std::optional<ScreenWindow> inside = geometry(w), around = geometry(frame);
+    std::vector<long> extents = numbers(w, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    if (!inside || !around || extents.size() != 4) return false;
+    return inside->x == around->x + extents[0] && inside->y == around->y + extents[2] &&
+           inside->width == around->width - extents[0] - extents[1] &&
+           inside->height == around->height - extents[2] - extents[3];
+}
+
+ScreenWindow Desktop::work_area() const {
+    ScreenWindow area;
+    area.id = DefaultRootWindow(m_x);
+    std::vector<long> desks = numbers(area.id, "_NET_WORKAREA");  // x, y, width, height for each desktop
+    if (desks.size() >= 4) {
+        area.x = static_cast<int>(desks[0]);
+        area.y = static_cast<int>(desks[1]);
+        area.width = static_cast<int>(desks[2]);
+        area.height = static_cast<int>(desks[3]);
+        return area;
+    }
+    XWindowAttributes root;
+    if (XGetWindowAttributes(m_x, area.id, &root)) {
+        area.width = root.width;
+        area.height = root.height;
+    }
+    return area;
+}
+
 bool Desktop::set_layout(const std::string& layout) const {
     std::string command = "setxkbmap -display " + display() + " " + layout + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;

@@ -87,6 +87,15 @@ public:
     // The window's geometry on the screen now (its client window's, not the frame's).
     std::optional<ScreenWindow> geometry(::Window w) const;
     bool viewable(::Window w) const;
+    // Whether the window manager has finished placing `w`: it sits in its
+    // frame where the frame's extents say and fills the rest. A window
+    // manager configures the window and its frame in separate requests
+    // (openbox grows the window before its frame), so what is read between
+    // them is neither the old place nor the new. Without a frame: true.
+    bool settled(::Window w) const;
+    // The screen less the desktop's panels (_NET_WORKAREA), where a
+    // maximised frame goes; the whole screen without a window manager.
+    ScreenWindow work_area() const;
     // setxkbmap on this server; false when it failed.
     bool set_layout(const std::string& layout) const;
     // How often the program rang the bell since the last call.

@@ -160,6 +160,12 @@ protected:
                std::to_string(w.y);
     }
     ScreenWindow now(::Window w) const { return desktop->geometry(w).value_or(ScreenWindow{}); }
+    // Maximised as a person sees it, not only in the state: the frame fills
+    // the work area and the window its frame. The size and place follow the
+    // state in steps, and a size read between them is no one's.
+    bool fills_the_screen(::Window w) const {
+        return maximized(w) && desktop->settled(w) && same_place(now(desktop->frame_of(w)), desktop->work_area());
+    }
 };
 
 // Minimising the Run Test dialog puts the program away; bringing the main
@@ -170,7 +176,8 @@ TEST_F(UnderWindowManager, ADialogGoesAndComesBackWithItsOwner) {
     ScreenWindow dialog = desktop->wait_for_window("Run Test");
     ASSERT_NE(dialog.id, 0u);
     ASSERT_TRUE(Desktop::wait_until([&] { return desktop->keyboard_focus() == dialog.id; }));
-    ScreenWindow before = dialog;
+    ASSERT_TRUE(Desktop::wait_until([&] { return desktop->settled(dialog.id); })) << "the dialog was never placed";
+    ScreenWindow before = now(dialog.id);
 
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(minimize_and_restore(dialog.id)) << "round " << round;
@@ -224,12 +231,13 @@ TEST_F(UnderWindowManager, WindowRectIsTheFrameOnTheScreen) {
         }
         // openbox takes the grip off the main window's frame once the dialog
         // has disabled it: the dialog is centred over the frame as it was.
+        ASSERT_TRUE(Desktop::wait_until([&] { return desktop->settled(main.id); }));
         ScreenWindow owner = now(desktop->frame_of(main.id));
         desktop->key("alt+f");
         desktop->key("o");
         ScreenWindow dialog = desktop->wait_for_window("File Open");
         ASSERT_NE(dialog.id, 0u);
-        give_it_time();
+        ASSERT_TRUE(Desktop::wait_until([&] { return desktop->settled(dialog.id); })) << "File Open was never placed";
         ScreenWindow frame = now(desktop->frame_of(dialog.id));
         // The halves truncate alike on both sides: the centres match to the pixel.
         EXPECT_EQ(frame.x + frame.width / 2, owner.x + owner.width / 2) << place(frame) << " over " << place(owner);
@@ -244,6 +252,7 @@ TEST_F(UnderWindowManager, WindowRectIsTheFrameOnTheScreen) {
 // Maximised stays maximised across minimise and restore, normal stays
 // normal, and neither size nor place moves by a pixel however often.
 TEST_F(UnderWindowManager, StatesSurviveMinimiseAndRestore) {
+    ASSERT_TRUE(Desktop::wait_until([&] { return desktop->settled(main.id); })) << place(now(main.id));
     ScreenWindow normal = now(main.id);
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(minimize_and_restore(main.id)) << "round " << round;
@@ -254,11 +263,13 @@ TEST_F(UnderWindowManager, StatesSurviveMinimiseAndRestore) {
 
     desktop->maximize(main.id, true);
     ASSERT_TRUE(Desktop::wait_until([&] { return maximized(main.id); })) << "the window manager did not maximise";
-    ScreenWindow full;
-    ASSERT_TRUE(Desktop::wait_until([&] { return (full = now(main.id)).width > 1000; })) << place(full);
+    ASSERT_TRUE(Desktop::wait_until([&] { return fills_the_screen(main.id); }))
+        << place(now(main.id)) << " in the frame " << place(now(desktop->frame_of(main.id))) << " on the work area "
+        << place(desktop->work_area());
+    const ScreenWindow full = now(main.id);
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(minimize_and_restore(main.id)) << "round " << round;
-        EXPECT_TRUE(Desktop::wait_until([&] { return maximized(main.id); }))
+        EXPECT_TRUE(Desktop::wait_until([&] { return fills_the_screen(main.id); }))
             << "round " << round << ": no longer maximised";
         ScreenWindow back;
         EXPECT_TRUE(Desktop::wait_until([&] { return same_place(back = now(main.id), full); }))
@@ -280,17 +291,20 @@ namespace {
 class NarrowWindow : public testing_x::VorleOnDesktop, public ::testing::WithParamInterface<bool> {
 protected:
     bool window_manager() const override { return GetParam(); }
-    ScreenWindow resized_to(int width, int height) {
+    // Asks for the size as a person dragging the frame would; returns the
+    // window once the window manager has placed it and it is as `done` wants
+    // (the program may size it again after the desktop did), or as it is
+    // when that never happens.
+    ScreenWindow resized_to(int width, int height, const std::function<bool(const ScreenWindow&)>& done) {
         XResizeWindow(desktop->x(), main.id, width, height);
         XSync(desktop->x(), False);
-        give_it_time();
         ScreenWindow now{};
         Desktop::wait_until([&] {
+            if (!desktop->settled(main.id)) return false;
             now = desktop->geometry(main.id).value_or(ScreenWindow{});
-            return now.width > 0;
+            return done(now);
         });
-        give_it_time();
-        return desktop->geometry(main.id).value_or(ScreenWindow{});
+        return now;
     }
 };
 
@@ -298,14 +312,17 @@ protected:
 // with a click; and no person can shrink the window below Windows 3.1's
 // minimum tracking size.
 TEST_P(NarrowWindow, TheBarWrapsAndTheWindowKeepsItsMinimumSize) {
-    ScreenWindow narrow = resized_to(120, 300);
+    ScreenWindow narrow = resized_to(120, 300, [](const ScreenWindow& w) { return w.width == 120; });
     ASSERT_EQ(narrow.width, 120);
     // The bar ends in a black line across the window; in a window this
-    // narrow it lies below the first row.
+    // narrow it lies below the first row, once the program has drawn it anew.
     int line = -1;
-    for (int y = narrow.y; y < narrow.y + 100 && line < 0; ++y)
-        if (desktop->pixels(narrow.x + 2, y, 1, 1).front() == 0) line = y;
-    ASSERT_GT(line, narrow.y + 25) << "the bar did not wrap";
+    ASSERT_TRUE(Desktop::wait_until([&] {
+        line = -1;
+        for (int y = narrow.y; y < narrow.y + 100 && line < 0; ++y)
+            if (desktop->pixels(narrow.x + 2, y, 1, 1).front() == 0) line = y;
+        return line > narrow.y + 25;
+    })) << "the bar did not wrap: its line is at " << line - narrow.y;
     desktop->click(narrow.right() - 8, line - 8);
     std::optional<ScreenWindow> help;
     EXPECT_TRUE(Desktop::wait_until([&] { return (help = desktop->popup()).has_value(); })) << "Help did not open";
@@ -317,7 +334,8 @@ TEST_P(NarrowWindow, TheBarWrapsAndTheWindowKeepsItsMinimumSize) {
     desktop->key("Escape");
     ASSERT_TRUE(Desktop::wait_until([&] { return !desktop->popup(); }));
 
-    ScreenWindow tiny = resized_to(30, 10);
+    // Too small, it comes back at the least size the program allows.
+    ScreenWindow tiny = resized_to(30, 10, [](const ScreenWindow& w) { return w.width >= 90 && w.width < 120; });
     EXPECT_GE(tiny.width, 90) << "the window shrank to " << tiny.width << " x " << tiny.height;
     ASSERT_TRUE(Desktop::wait_until([&] { return desktop->keyboard_focus() == main.id; }));
     expect_ctrl_x_ends_the_program();

@@ -7,7 +7,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,19 @@ protected:
         }
         return events;
     }
+    // Reads events until `done` holds, as long as a loaded server may take
+    // to act; the events read go to `seen`.
+    bool pump_until(const std::function<bool()>& done, std::vector<Event>* seen = nullptr) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Event e;
+        for (;;) {
+            while (m_backend->next_event(e, false))
+                if (seen) seen->push_back(e);
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 
     // The X server's keyboard focus, as one of our ids (0: none of them).
     display::NativeId keyboard(std::initializer_list<display::NativeId> ids) {
@@ -78,6 +93,18 @@ protected:
         for (display::NativeId id : ids)
             if (x11_of(id).info.x11.window == focus) return id;
         return 0;
+    }
+    // Reads events until the server's keyboard is at `id` and the backend
+    // has reported so: what it does next depends on what it reported.
+    bool pump_until_keyboard(display::NativeId id, std::initializer_list<display::NativeId> ids) {
+        std::vector<Event> seen;
+        return pump_until(
+            [&] {
+                return keyboard(ids) == id && std::any_of(seen.begin(), seen.end(), [&](const Event& e) {
+                           return e.type == EventType::focus_gained && e.window == id;
+                       });
+            },
+            &seen);
     }
 
     std::unique_ptr<display::Backend> m_backend;
@@ -93,8 +120,7 @@ bool any_focus_event(const std::vector<Event>& events) {
 TEST_F(SdlDesktop, MenuPopupLeavesTheKeyboardWithItsOwner) {
     display::NativeId main = open("main");
     m_backend->show(main, display::ShowState::normal);
-    pump(100);
-    ASSERT_EQ(keyboard({main}), main);
+    ASSERT_TRUE(pump_until_keyboard(main, {main})) << "the new window never got the keyboard";
 
     display::NativeId popup = open("", main, true);
     m_backend->show(popup, display::ShowState::normal);
@@ -118,17 +144,15 @@ TEST_F(SdlDesktop, KeyboardGoesBackWhenAWindowGoes) {
     for (const auto& c : cases) {
         display::NativeId main = open("main");
         m_backend->show(main, display::ShowState::normal);
-        pump(100);
+        ASSERT_TRUE(pump_until_keyboard(main, {main})) << c.what;
         display::NativeId dialog = open("dialog", main);
         m_backend->show(dialog, display::ShowState::normal);
-        pump(100);
-        ASSERT_EQ(keyboard({main, dialog}), dialog) << c.what;
+        ASSERT_TRUE(pump_until_keyboard(dialog, {main, dialog})) << c.what;
         if (c.destroy)
             m_backend->destroy_window(dialog);
         else
             m_backend->show(dialog, display::ShowState::hidden);
-        pump(100);
-        EXPECT_EQ(keyboard({main}), main) << c.what;
+        EXPECT_TRUE(pump_until_keyboard(main, {main})) << c.what << ": the keyboard went nowhere";
         if (!c.destroy) m_backend->destroy_window(dialog);
         m_backend->destroy_window(main);
     }
@@ -137,11 +161,9 @@ TEST_F(SdlDesktop, KeyboardGoesBackWhenAWindowGoes) {
     display::NativeId second = open("second");
     m_backend->show(first, display::ShowState::normal);
     m_backend->show(second, display::ShowState::normal);
-    pump(100);
-    ASSERT_EQ(keyboard({first, second}), second);
+    ASSERT_TRUE(pump_until_keyboard(second, {first, second}));
     m_backend->raise(first);
-    pump(100);
-    EXPECT_EQ(keyboard({first, second}), first);
+    EXPECT_TRUE(pump_until_keyboard(first, {first, second})) << "the raised window has no keyboard";
 }
 
 // A desktop minimises a window by unmapping it; USER, told so, shows it
@@ -158,9 +180,11 @@ TEST_F(SdlDesktop, WindowTheDesktopMinimisedStaysMinimised) {
     };
     XUnmapWindow(x.info.x11.display, x.info.x11.window);
     XFlush(x.info.x11.display);
-    bool minimized = false;
-    for (const Event& e : pump(200)) minimized |= e.type == EventType::minimized && e.window == id;
-    ASSERT_TRUE(minimized);
+    std::vector<Event> seen;
+    auto heard = [&](EventType type) {
+        return std::any_of(seen.begin(), seen.end(), [&](const Event& e) { return e.type == type && e.window == id; });
+    };
+    ASSERT_TRUE(pump_until([&] { return heard(EventType::minimized); }, &seen));
 
     m_backend->show(id, display::ShowState::minimized);
     pump(100);
@@ -168,9 +192,8 @@ TEST_F(SdlDesktop, WindowTheDesktopMinimisedStaysMinimised) {
 
     XMapWindow(x.info.x11.display, x.info.x11.window);
     XFlush(x.info.x11.display);
-    bool restored = false;
-    for (const Event& e : pump(200)) restored |= e.type == EventType::restored && e.window == id;
-    EXPECT_TRUE(restored);
+    seen.clear();
+    EXPECT_TRUE(pump_until([&] { return heard(EventType::restored); }, &seen));
     m_backend->show(id, display::ShowState::normal);
     EXPECT_EQ(map_state(), IsViewable);
 }
