@@ -491,12 +491,18 @@ bool SdlBackend::wm_running(SDL_Window* window) {
 }
 
 // A window that goes with the keyboard hands it to its owner before X
-// would drop it.
+// would drop it, as the owner is what USER activates next. A window
+// manager would hand it on too, but only once it has run: on a loaded
+// machine the keys typed meanwhile went to no window at all (Enter in a
+// dialog, then Ctrl+X at once, lost the Ctrl+X). Moving the keyboard
+// between our own windows while one of them has it is ours to do, and
+// the window manager follows the focus it sees.
 void SdlBackend::hand_keyboard_to_owner(const NativeWindow& going) {
     NativeWindow* owner = find(going.owner);
-    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) || SDL_GetKeyboardFocus() != going.sdl)
+    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) ||
+        (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_MINIMIZED) || SDL_GetKeyboardFocus() != going.sdl)
         return;
-    if (!wm_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
+    SDL_SetWindowInputFocus(owner->sdl);
 }
 
 // Only at the zoom of 1 and in the surface's own layout; SDL_GetWindowSurface

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "desktop.h"
 
@@ -181,5 +182,41 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DesktopKeyboardTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_WindowManager" : "_Bare");
                          });
+
+// A person types on as a dialog closes: the keys after its Enter reach the
+// main window even before the window manager has run to hand the keyboard
+// on (it is stopped here, as a loaded machine keeps it waiting).
+struct ClosingDialog {
+    const char* name;
+    const char* title;
+    std::vector<const char*> opening;  // keys typed into the main window
+};
+
+void PrintTo(const ClosingDialog& c, std::ostream* out) { *out << c.name; }
+
+class TypingOnAsADialogCloses : public testing_x::VorleOnDesktop,
+                                public ::testing::WithParamInterface<ClosingDialog> {
+protected:
+    bool window_manager() const override { return true; }
+};
+
+TEST_P(TypingOnAsADialogCloses, CtrlXAfterEnterEndsTheProgram) {
+    for (const char* key : GetParam().opening) desktop->key(key);
+    ScreenWindow dialog = desktop->wait_for_window(GetParam().title);
+    ASSERT_NE(dialog.id, 0u) << "no " << GetParam().title;
+    ASSERT_TRUE(Desktop::wait_until([&] { return desktop->keyboard_focus() == dialog.id; }))
+        << GetParam().title << " never got the keyboard";
+    desktop->pause_window_manager(true);
+    desktop->key("Return");
+    ASSERT_TRUE(Desktop::wait_until([&] { return !desktop->window(GetParam().title); }))
+        << "Enter did not close " << GetParam().title;
+    expect_ctrl_x_ends_the_program();
+    desktop->pause_window_manager(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TypingOnAsADialogCloses,
+                         ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}},
+                                           ClosingDialog{"About", "Help About", {"alt+h", "a"}}),
+                         [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
 
 }  // namespace
