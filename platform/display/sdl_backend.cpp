@@ -39,6 +39,7 @@ struct NativeWindow {
     bool sizable = false;      // a frame a person can drag
     bool frame_known = false;
     FrameMetrics frame;        // this window's frame, once the desktop told it
+    SDL_Point frame_corner{0, 0};  // and the frame's left and top edge in screen pixels
     bool modal = false;        // _NET_WM_STATE_MODAL: its owner is disabled
     // What a new native window in its place needs (see renew).
     int min_width = 0, min_height = 0;
@@ -217,6 +218,7 @@ private:
     struct SeenFrame {
         bool known = false;
         FrameMetrics frame;
+        SDL_Point corner{0, 0};  // left and top edge in screen pixels
     };
     SeenFrame m_seen[2];
     bool m_wm = false, m_wm_checked = false;  // whether a window manager runs, as last asked
@@ -360,8 +362,18 @@ bool SdlBackend::renew_destroyed(unsigned long x_window, Event& out) {
     // manager (SDL knows both without asking the server).
     SDL_Point at{0, 0};
     SDL_GetWindowPosition(old, &at.x, &at.y);
+    // SDL hears of the frame a moment after the window manager framed the
+    // window; one destroyed before that takes the frame last seen on it or
+    // on a window of its kind, or it would come back lower by the caption.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!w.popup && wm_running(old) && SDL_GetWindowBordersSize(old, &top, &left, &bottom, &right) == 0) {
+    if (!w.popup && wm_running(old)) {
+        if (SDL_GetWindowBordersSize(old, &top, &left, &bottom, &right) != 0 || top <= 0) {
+            const SDL_Point seen = w.frame_known          ? w.frame_corner
+                                   : m_seen[w.sizable].known ? m_seen[w.sizable].corner
+                                                             : m_seen[!w.sizable].corner;
+            left = seen.x;
+            top = seen.y;
+        }
         at.x -= left;
         at.y -= top;
     }
@@ -590,8 +602,9 @@ void SdlBackend::read_frame(NativeWindow& w) {
     w.frame.border = left / m_zoom;
     w.frame.caption = (top - left) / m_zoom;
     w.frame.bottom = bottom / m_zoom;
+    w.frame_corner = SDL_Point{left, top};
     w.frame_known = true;
-    m_seen[w.sizable] = SeenFrame{true, w.frame};
+    m_seen[w.sizable] = SeenFrame{true, w.frame, w.frame_corner};
 }
 
 // A window of the same kind is the best guess; then the other kind, less
