@@ -164,7 +164,10 @@ const KeyboardCase keyboard_cases[] = {
          t.desktop->type("x");
          t.desktop->key("altgr+a");  // a with ogonek: not in code page 1252
          t.desktop->type("y");
-         EXPECT_GE(t.desktop->bells(), 1) << "no beep for a character that cannot be typed";
+         // The program rings once it has read the key, which may be after the y is typed.
+         int rung = 0;
+         EXPECT_TRUE(Desktop::wait_until([&] { return (rung += t.desktop->bells()) >= 1; }))
+             << "no beep for a character that cannot be typed";
          t.desktop->key("Return");
          EXPECT_TRUE(t.file_appears("xy.vrl")) << "something took the place of the missing letter";
      }},
