@@ -191,13 +191,16 @@ static int connection_lost(Display*) {
 // where it is, or another program destroys one of ours (xdotool
 // windowclose) while SDL still draws into it. Xlib's default handler ends
 // the program on the BadWindow or BadDrawable that comes back; such a
-// window has nothing left to show, so the error is dropped, as is the
-// BadMatch of the keyboard handed to a window that the window manager
+// window has nothing left to show, so the error is dropped. So are the
+// BadGC of freeing the graphics context SDL made for a window's new
+// framebuffer after the window was gone (the server never made it), and
+// the BadMatch of the keyboard handed to a window that the window manager
 // unmapped (minimised) in the moment after we looked: the keyboard stays
 // where it was. Every other error goes to the handler before ours.
 static XErrorHandler previous_error_handler = nullptr;
 static int protocol_error(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    if (error->error_code == BadGC && error->request_code == X_FreeGC) return 0;
     if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
     return previous_error_handler ? previous_error_handler(display, error) : 0;
 }
