@@ -66,9 +66,17 @@ public:
     void destroy_window(NativeId id) override {
         auto it = m_windows.find(id);
         if (it == m_windows.end()) return;
+        const bool had_keyboard = SDL_GetKeyboardFocus() == it->second.sdl;
         hand_keyboard_to_owner(it->second);
         if (m_focus_reported == id) m_focus_reported = 0;
         m_renewed.erase(SDL_GetWindowID(it->second.sdl));
+        // Keys the server gave this window before the keyboard moved on are
+        // taken in while SDL still knows it (it drops the events of windows
+        // it does not), for USER's focus to get them (see translate).
+        if (!it->second.popup) {
+            if (had_keyboard) x11::sync(it->second.sdl);
+            SDL_PumpEvents();
+        }
         SDL_DestroyWindow(it->second.sdl);
         if (it->second.retired) x11::destroy_gone_window(it->second.retired);
         m_windows.erase(it);
@@ -704,10 +712,17 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
     default: return false;
     }
     // Events still queued for a window that is gone have no one to go to,
-    // nor those of a native window another program destroyed.
+    // nor those of a native window another program destroyed. Keys are the
+    // exception: they go to USER's focus, whichever of our windows the
+    // server gave them to, and those typed ahead into a dialog that has
+    // closed since (Enter, then Ctrl+X at once) are the next window's.
+    const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
     NativeWindow* window = find(id_of(window_id));
-    if (!window || SDL_GetWindowID(window->sdl) != window_id) return false;
-    out.window = id_of(window_id);
+    if (!window || SDL_GetWindowID(window->sdl) != window_id) {
+        if (!keys) return false;
+        window = nullptr;
+    }
+    out.window = window ? id_of(window_id) : 0;
 
     switch (e.type) {
     case SDL_WINDOWEVENT: return translate_window_event(e.window, *window, out);

@@ -234,6 +234,11 @@ void destroy_gone_window(SDL_Window* window) {
     x->sync(d, False);
 }
 
+void sync(SDL_Window* window) {
+    const Xlib* x = xlib();
+    if (Display* d = x ? display_of(window) : nullptr) x->sync(d, False);
+}
+
 unsigned long window_id(SDL_Window* window) {
     SDL_SysWMinfo info;
     return xlib() && x11_info(window, info) ? info.info.x11.window : 0;
@@ -436,6 +441,7 @@ bool move_and_resize(SDL_Window*, int, int, int, int) { return false; }
 bool wait_for_server(SDL_Window*, int) { return false; }
 void handle_server_errors() {}
 void destroy_gone_window(SDL_Window* window) { SDL_DestroyWindow(window); }
+void sync(SDL_Window*) {}
 unsigned long window_id(SDL_Window*) { return 0; }
 unsigned long destroyed_window(const SDL_Event&) { return 0; }
 float desktop_dpi(SDL_Window*, float fallback) { return fallback; }

@@ -5,6 +5,8 @@
 // and rings the bell.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -217,9 +219,35 @@ TEST_P(TypingOnAsADialogCloses, CtrlXAfterEnterEndsTheProgram) {
     desktop->pause_window_manager(false);
 }
 
+// Enter and Ctrl+X typed while the program is busy: the server gives both
+// to the dialog, which is gone by the time the program reads the Ctrl+X.
+using TypingAheadIntoADialog = TypingOnAsADialogCloses;
+
+TEST_P(TypingAheadIntoADialog, KeysTypedAheadIntoItReachTheMainWindow) {
+    for (const char* key : GetParam().opening) desktop->key(key);
+    ScreenWindow dialog = desktop->wait_for_window(GetParam().title);
+    ASSERT_NE(dialog.id, 0u) << "no " << GetParam().title;
+    ASSERT_TRUE(Desktop::wait_until([&] { return desktop->keyboard_focus() == dialog.id; }))
+        << GetParam().title << " never got the keyboard";
+    kill(program->pid(), SIGSTOP);
+    desktop->key("Return");
+    desktop->key("ctrl+x");
+    kill(program->pid(), SIGCONT);
+    int status = program->wait_for_exit(10000);
+    ASSERT_NE(status, -1) << "Ctrl+X typed ahead did not end the program";
+    ASSERT_TRUE(WIFEXITED(status)) << "the program died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, TypingOnAsADialogCloses,
                          ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}},
                                            ClosingDialog{"About", "Help About", {"alt+h", "a"}}),
+                         [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
+
+// Not the About box yet: opened from the menu, it waits for the screen to
+// settle as it paints and takes every key typed ahead meanwhile.
+INSTANTIATE_TEST_SUITE_P(Desktop, TypingAheadIntoADialog,
+                         ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}}),
                          [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
 
 }  // namespace
