@@ -5,6 +5,7 @@
 // and rings the bell.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +50,16 @@ public:
         return Desktop::wait_until([&] { return access((directory + "/" + name).c_str(), F_OK) == 0; });
     }
     bool file_exists(const std::string& name) const { return access((directory + "/" + name).c_str(), F_OK) == 0; }
+    // The names in the program's folder, for a failure to show.
+    std::string files_written() const {
+        std::string names;
+        if (DIR* d = opendir(directory.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.') names += std::string(names.empty() ? "" : ", ") + e->d_name;
+            closedir(d);
+        }
+        return names.empty() ? "no file" : names;
+    }
     bool window_goes(const char* title) const {
         return Desktop::wait_until([&] { return !desktop->window(title); });
     }
@@ -171,7 +182,8 @@ const KeyboardCase keyboard_cases[] = {
          EXPECT_TRUE(Desktop::wait_until([&] { return (rung += t.desktop->bells()) >= 1; }))
              << "no beep for a character that cannot be typed";
          t.desktop->key("Return");
-         EXPECT_TRUE(t.file_appears("xy.vrl")) << "something took the place of the missing letter";
+         EXPECT_TRUE(t.file_appears("xy.vrl")) << "something took the place of the missing letter: "
+                                                << t.files_written();
      }},
 };
 
