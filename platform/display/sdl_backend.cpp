@@ -39,6 +39,7 @@ struct NativeWindow {
     bool sizable = false;      // a frame a person can drag
     bool frame_known = false;
     FrameMetrics frame;        // this window's frame, once the desktop told it
+    SDL_Point frame_corner{0, 0};  // and the frame's left and top edge in screen pixels
     bool modal = false;        // _NET_WM_STATE_MODAL: its owner is disabled
     // What a new native window in its place needs (see renew).
     int min_width = 0, min_height = 0;
@@ -65,9 +66,17 @@ public:
     void destroy_window(NativeId id) override {
         auto it = m_windows.find(id);
         if (it == m_windows.end()) return;
+        const bool had_keyboard = SDL_GetKeyboardFocus() == it->second.sdl;
         hand_keyboard_to_owner(it->second);
         if (m_focus_reported == id) m_focus_reported = 0;
         m_renewed.erase(SDL_GetWindowID(it->second.sdl));
+        // Keys the server gave this window before the keyboard moved on are
+        // taken in while SDL still knows it (it drops the events of windows
+        // it does not), for USER's focus to get them (see translate).
+        if (!it->second.popup) {
+            if (had_keyboard) x11::sync(it->second.sdl);
+            SDL_PumpEvents();
+        }
         SDL_DestroyWindow(it->second.sdl);
         if (it->second.retired) x11::destroy_gone_window(it->second.retired);
         m_windows.erase(it);
@@ -217,6 +226,7 @@ private:
     struct SeenFrame {
         bool known = false;
         FrameMetrics frame;
+        SDL_Point corner{0, 0};  // left and top edge in screen pixels
     };
     SeenFrame m_seen[2];
     bool m_wm = false, m_wm_checked = false;  // whether a window manager runs, as last asked
@@ -360,8 +370,18 @@ bool SdlBackend::renew_destroyed(unsigned long x_window, Event& out) {
     // manager (SDL knows both without asking the server).
     SDL_Point at{0, 0};
     SDL_GetWindowPosition(old, &at.x, &at.y);
+    // SDL hears of the frame a moment after the window manager framed the
+    // window; one destroyed before that takes the frame last seen on it or
+    // on a window of its kind, or it would come back lower by the caption.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!w.popup && wm_running(old) && SDL_GetWindowBordersSize(old, &top, &left, &bottom, &right) == 0) {
+    if (!w.popup && wm_running(old)) {
+        if (SDL_GetWindowBordersSize(old, &top, &left, &bottom, &right) != 0 || top <= 0) {
+            const SDL_Point seen = w.frame_known          ? w.frame_corner
+                                   : m_seen[w.sizable].known ? m_seen[w.sizable].corner
+                                                             : m_seen[!w.sizable].corner;
+            left = seen.x;
+            top = seen.y;
+        }
         at.x -= left;
         at.y -= top;
     }
@@ -491,12 +511,18 @@ bool SdlBackend::wm_running(SDL_Window* window) {
 }
 
 // A window that goes with the keyboard hands it to its owner before X
-// would drop it.
+// would drop it, as the owner is what USER activates next. A window
+// manager would hand it on too, but only once it has run: on a loaded
+// machine the keys typed meanwhile went to no window at all (Enter in a
+// dialog, then Ctrl+X at once, lost the Ctrl+X). Moving the keyboard
+// between our own windows while one of them has it is ours to do, and
+// the window manager follows the focus it sees.
 void SdlBackend::hand_keyboard_to_owner(const NativeWindow& going) {
     NativeWindow* owner = find(going.owner);
-    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) || SDL_GetKeyboardFocus() != going.sdl)
+    if (!owner || !(SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) ||
+        (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_MINIMIZED) || SDL_GetKeyboardFocus() != going.sdl)
         return;
-    if (!wm_running(going.sdl)) SDL_SetWindowInputFocus(owner->sdl);
+    SDL_SetWindowInputFocus(owner->sdl);
 }
 
 // Only at the zoom of 1 and in the surface's own layout; SDL_GetWindowSurface
@@ -584,8 +610,9 @@ void SdlBackend::read_frame(NativeWindow& w) {
     w.frame.border = left / m_zoom;
     w.frame.caption = (top - left) / m_zoom;
     w.frame.bottom = bottom / m_zoom;
+    w.frame_corner = SDL_Point{left, top};
     w.frame_known = true;
-    m_seen[w.sizable] = SeenFrame{true, w.frame};
+    m_seen[w.sizable] = SeenFrame{true, w.frame, w.frame_corner};
 }
 
 // A window of the same kind is the best guess; then the other kind, less
@@ -685,10 +712,17 @@ bool SdlBackend::translate(const SDL_Event& e, Event& out) {
     default: return false;
     }
     // Events still queued for a window that is gone have no one to go to,
-    // nor those of a native window another program destroyed.
+    // nor those of a native window another program destroyed. Keys are the
+    // exception: they go to USER's focus, whichever of our windows the
+    // server gave them to, and those typed ahead into a dialog that has
+    // closed since (Enter, then Ctrl+X at once) are the next window's.
+    const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
     NativeWindow* window = find(id_of(window_id));
-    if (!window || SDL_GetWindowID(window->sdl) != window_id) return false;
-    out.window = id_of(window_id);
+    if (!window || SDL_GetWindowID(window->sdl) != window_id) {
+        if (!keys) return false;
+        window = nullptr;
+    }
+    out.window = window ? id_of(window_id) : 0;
 
     switch (e.type) {
     case SDL_WINDOWEVENT: return translate_window_event(e.window, *window, out);

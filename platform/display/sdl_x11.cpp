@@ -16,6 +16,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <poll.h>
 
 #include "platform/display/wait_source.h"
@@ -190,11 +191,17 @@ static int connection_lost(Display*) {
 // where it is, or another program destroys one of ours (xdotool
 // windowclose) while SDL still draws into it. Xlib's default handler ends
 // the program on the BadWindow or BadDrawable that comes back; such a
-// window has nothing left to show, so the error is dropped. Every other
-// error goes to the handler before ours.
+// window has nothing left to show, so the error is dropped. So are the
+// BadGC of freeing the graphics context SDL made for a window's new
+// framebuffer after the window was gone (the server never made it), and
+// the BadMatch of the keyboard handed to a window that the window manager
+// unmapped (minimised) in the moment after we looked: the keyboard stays
+// where it was. Every other error goes to the handler before ours.
 static XErrorHandler previous_error_handler = nullptr;
 static int protocol_error(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    if (error->error_code == BadGC && error->request_code == X_FreeGC) return 0;
+    if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
     return previous_error_handler ? previous_error_handler(display, error) : 0;
 }
 
@@ -225,6 +232,11 @@ void destroy_gone_window(SDL_Window* window) {
     x->put_back_event(d, &unmapped);
     SDL_DestroyWindow(window);
     x->sync(d, False);
+}
+
+void sync(SDL_Window* window) {
+    const Xlib* x = xlib();
+    if (Display* d = x ? display_of(window) : nullptr) x->sync(d, False);
 }
 
 unsigned long window_id(SDL_Window* window) {
@@ -429,6 +441,7 @@ bool move_and_resize(SDL_Window*, int, int, int, int) { return false; }
 bool wait_for_server(SDL_Window*, int) { return false; }
 void handle_server_errors() {}
 void destroy_gone_window(SDL_Window* window) { SDL_DestroyWindow(window); }
+void sync(SDL_Window*) {}
 unsigned long window_id(SDL_Window*) { return 0; }
 unsigned long destroyed_window(const SDL_Event&) { return 0; }
 float desktop_dpi(SDL_Window*, float fallback) { return fallback; }

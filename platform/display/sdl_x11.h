@@ -42,6 +42,9 @@ void handle_server_errors();
 // handler back as it quits, which would end the program on an error still
 // on its way.
 void destroy_gone_window(SDL_Window* window);
+// Waits until the server has handled every request sent so far; what it
+// sent before is then in our queue.
+void sync(SDL_Window* window);
 
 // The X window of `window`, 0 when not on X11.
 unsigned long window_id(SDL_Window* window);

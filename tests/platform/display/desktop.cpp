@@ -237,8 +237,13 @@ Desktop::~Desktop() {
     if (m_xtest) dlclose(m_xtest);
 }
 
+void Desktop::pause_window_manager(bool paused) const {
+    if (m_wm_pid > 0) kill(m_wm_pid, paused ? SIGSTOP : SIGCONT);
+}
+
 void Desktop::stop_server() {
     if (m_wm_pid > 0) {
+        kill(m_wm_pid, SIGCONT);  // a stopped one would not end
         kill(m_wm_pid, SIGTERM);
         waitpid(m_wm_pid, nullptr, 0);
         m_wm_pid = -1;
@@ -596,9 +601,11 @@ int VorleOnDesktop::wait_for_bars(const ScreenWindow& w, int low, int high) cons
 }
 
 void VorleOnDesktop::expect_ctrl_x_ends_the_program() {
+    const ::Window focus = desktop->keyboard_focus();
     desktop->key("ctrl+x");
     int status = program->wait_for_exit(10000);
-    ASSERT_NE(status, -1) << "Ctrl+X did not end the program";
+    ASSERT_NE(status, -1) << "Ctrl+X did not end the program; the keyboard was with window 0x" << std::hex << focus
+                          << ", the main window is 0x" << main.id;
     ASSERT_TRUE(WIFEXITED(status)) << "the program died of signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

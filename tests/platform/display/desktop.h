@@ -68,6 +68,9 @@ public:
     Display* x() const { return m_x; }
 
     bool has_window_manager() const { return m_wm_pid > 0; }
+    // Stops the window manager (or lets it go on), as a loaded machine
+    // would keep it from running for a while.
+    void pause_window_manager(bool paused) const;
     // The X server goes away under the programs on it; the desktop is of
     // no further use.
     void stop_server();

@@ -5,6 +5,9 @@
 // and rings the bell.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "desktop.h"
 
@@ -46,6 +50,16 @@ public:
         return Desktop::wait_until([&] { return access((directory + "/" + name).c_str(), F_OK) == 0; });
     }
     bool file_exists(const std::string& name) const { return access((directory + "/" + name).c_str(), F_OK) == 0; }
+    // The names in the program's folder, for a failure to show.
+    std::string files_written() const {
+        std::string names;
+        if (DIR* d = opendir(directory.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.') names += std::string(names.empty() ? "" : ", ") + e->d_name;
+            closedir(d);
+        }
+        return names.empty() ? "no file" : names;
+    }
     bool window_goes(const char* title) const {
         return Desktop::wait_until([&] { return !desktop->window(title); });
     }
@@ -163,9 +177,13 @@ const KeyboardCase keyboard_cases[] = {
          t.desktop->type("x");
          t.desktop->key("altgr+a");  // a with ogonek: not in code page 1252
          t.desktop->type("y");
-         EXPECT_GE(t.desktop->bells(), 1) << "no beep for a character that cannot be typed";
+         // The program rings once it has read the key, which may be after the y is typed.
+         int rung = 0;
+         EXPECT_TRUE(Desktop::wait_until([&] { return (rung += t.desktop->bells()) >= 1; }))
+             << "no beep for a character that cannot be typed";
          t.desktop->key("Return");
-         EXPECT_TRUE(t.file_appears("xy.vrl")) << "something took the place of the missing letter";
+         EXPECT_TRUE(t.file_appears("xy.vrl")) << "something took the place of the missing letter: "
+                                                << t.files_written();
      }},
 };
 
@@ -181,5 +199,67 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DesktopKeyboardTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_WindowManager" : "_Bare");
                          });
+
+// A person types on as a dialog closes: the keys after its Enter reach the
+// main window even before the window manager has run to hand the keyboard
+// on (it is stopped here, as a loaded machine keeps it waiting).
+struct ClosingDialog {
+    const char* name;
+    const char* title;
+    std::vector<const char*> opening;  // keys typed into the main window
+};
+
+void PrintTo(const ClosingDialog& c, std::ostream* out) { *out << c.name; }
+
+class TypingOnAsADialogCloses : public testing_x::VorleOnDesktop,
+                                public ::testing::WithParamInterface<ClosingDialog> {
+protected:
+    bool window_manager() const override { return true; }
+};
+
+TEST_P(TypingOnAsADialogCloses, CtrlXAfterEnterEndsTheProgram) {
+    for (const char* key : GetParam().opening) desktop->key(key);
+    ScreenWindow dialog = desktop->wait_for_window(GetParam().title);
+    ASSERT_NE(dialog.id, 0u) << "no " << GetParam().title;
+    ASSERT_TRUE(Desktop::wait_until([&] { return desktop->keyboard_focus() == dialog.id; }))
+        << GetParam().title << " never got the keyboard";
+    desktop->pause_window_manager(true);
+    desktop->key("Return");
+    ASSERT_TRUE(Desktop::wait_until([&] { return !desktop->window(GetParam().title); }))
+        << "Enter did not close " << GetParam().title;
+    expect_ctrl_x_ends_the_program();
+    desktop->pause_window_manager(false);
+}
+
+// Enter and Ctrl+X typed while the program is busy: the server gives both
+// to the dialog, which is gone by the time the program reads the Ctrl+X.
+using TypingAheadIntoADialog = TypingOnAsADialogCloses;
+
+TEST_P(TypingAheadIntoADialog, KeysTypedAheadIntoItReachTheMainWindow) {
+    for (const char* key : GetParam().opening) desktop->key(key);
+    ScreenWindow dialog = desktop->wait_for_window(GetParam().title);
+    ASSERT_NE(dialog.id, 0u) << "no " << GetParam().title;
+    ASSERT_TRUE(Desktop::wait_until([&] { return desktop->keyboard_focus() == dialog.id; }))
+        << GetParam().title << " never got the keyboard";
+    kill(program->pid(), SIGSTOP);
+    desktop->key("Return");
+    desktop->key("ctrl+x");
+    kill(program->pid(), SIGCONT);
+    int status = program->wait_for_exit(10000);
+    ASSERT_NE(status, -1) << "Ctrl+X typed ahead did not end the program";
+    ASSERT_TRUE(WIFEXITED(status)) << "the program died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TypingOnAsADialogCloses,
+                         ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}},
+                                           ClosingDialog{"About", "Help About", {"alt+h", "a"}}),
+                         [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
+
+// Not the About box yet: opened from the menu, it waits for the screen to
+// settle as it paints and takes every key typed ahead meanwhile.
+INSTANTIATE_TEST_SUITE_P(Desktop, TypingAheadIntoADialog,
+                         ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}}),
+                         [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
 
 }  // namespace

@@ -419,8 +419,10 @@ TEST_F(SdlBackendTest, KeysFromTheServerArrive) {
 
 // A request about a window that is already gone on the server (a frame the
 // window manager destroyed, a popup that closed under SDL's feet) comes
-// back as BadWindow, which Xlib's default handler makes fatal: the
-// program must shrug it off and go on.
+// back as BadWindow, the keyboard handed to one the window manager just
+// unmapped as BadMatch, and the graphics context of a framebuffer made for
+// one already gone as BadGC once it is freed. Xlib's default handler makes
+// each fatal: the program must shrug them off and go on.
 TEST_F(SdlBackendTest, AWindowGoneOnTheServerEndsNothing) {
     display::NativeId id = open(64, 48, true);
     pump(50);
@@ -434,6 +436,18 @@ TEST_F(SdlBackendTest, AWindowGoneOnTheServerEndsNothing) {
     ::Window child = 0;
     int rx = 0, ry = 0;
     XTranslateCoordinates(x, gone, DefaultRootWindow(x), 0, 0, &rx, &ry, &child);
+    // The keyboard handed to a window that is no longer viewable (BadMatch).
+    ::Window hidden = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 8, 8, 0, 0, 0);
+    ::Window inside = XCreateSimpleWindow(x, hidden, 0, 0, 4, 4, 0, 0, 0);
+    XMapWindow(x, inside);
+    XSetInputFocus(x, inside, RevertToNone, CurrentTime);
+    XSync(x, False);
+    XDestroyWindow(x, hidden);
+    // A graphics context made for a window already gone is never made,
+    // and freeing it later comes back as BadGC.
+    GC never_made = XCreateGC(x, gone, 0, nullptr);
+    XSync(x, False);
+    XFreeGC(x, never_made);
     XSync(x, False);
     pump(50);
     EXPECT_NE(native_pixel(id, 0, 0), 0xDEADBEEFu) << "the window no longer answers";
