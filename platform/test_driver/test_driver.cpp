@@ -19,6 +19,7 @@ namespace user {
 
 void reset_all() {
     reset_windows();
+    reset_surfaces();
     reset_queue();
     reset_input();
     reset_classes();

@@ -11,6 +11,7 @@ namespace user {
 // every module.
 void reset_all();
 void reset_windows();
+void reset_surfaces();  // the screen's settling and the events it held
 void reset_queue();
 void reset_input();
 void reset_classes();

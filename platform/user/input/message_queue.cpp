@@ -120,6 +120,8 @@ int next_wake_timeout_ms() { return caret_ms_until_next_blink(); }
 void pump_backend(bool wait) {
     if (!display::has_backend()) return;
     display::Event event;
+    // What settle_screen held back comes first, one event at a pump.
+    if (take_held_event(event)) return handle_event(event);
     if (wait) {
         present_all();
         if (display::backend().next_event(event, true, next_wake_timeout_ms())) handle_event(event);

@@ -3,6 +3,7 @@
 // one, the part of it that changed, and handing that to the backend.
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include "platform/user/windows/room_hooks.h"
@@ -75,7 +76,36 @@ void present_all() {
 
 namespace {
 bool g_native_window_gone = false;
+std::deque<display::Event> g_held;
+
+bool is_input(const display::Event& e) {
+    using T = display::EventType;
+    switch (e.type) {
+        case T::mouse_move:
+        case T::mouse_down:
+        case T::mouse_up:
+        case T::key_down:
+        case T::key_up:
+        case T::text:
+        case T::quit:
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace
+
+void reset_surfaces() {
+    g_native_window_gone = false;
+    g_held.clear();
+}
+
+bool take_held_event(display::Event& event) {
+    if (g_held.empty()) return false;
+    event = std::move(g_held.front());
+    g_held.pop_front();
+    return true;
+}
 
 void note_native_window_gone() { g_native_window_gone = true; }
 
@@ -98,11 +128,18 @@ void settle_screen() {
     for (;;) {
         display::Event event;
         while (display::backend().next_event(event, false)) {
+            if (!g_held.empty() || is_input(event)) {
+                g_held.push_back(std::move(event));
+                continue;
+            }
             exposed = exposed || event.type == display::EventType::exposed;
             if (input_hooks().handle_event) input_hooks().handle_event(event);
             last_event = clock::now();
         }
         present_all();
+        // The user acts: what is still to be uncovered comes with the
+        // events the queue reads next.
+        if (!g_held.empty()) break;
         auto now = clock::now();
         if (now - start >= limit || (exposed && now - last_event >= quiet)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

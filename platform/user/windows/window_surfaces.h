@@ -18,5 +18,10 @@ void note_native_window_gone();
 // away; for a program that reads no message for a while after
 // UpdateWindow (a print job before its first page).
 void settle_screen();
+// The user's input that settle_screen met, and every event after it, held
+// in order for the queue to take first (pump_backend): a key typed ahead
+// goes to the window that has the focus when it is read, as it would
+// without the wait, not to the one that painted.
+bool take_held_event(display::Event& event);
 
 }  // namespace user

@@ -256,10 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Desktop, TypingOnAsADialogCloses,
                                            ClosingDialog{"About", "Help About", {"alt+h", "a"}}),
                          [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
 
-// Not the About box yet: opened from the menu, it waits for the screen to
-// settle as it paints and takes every key typed ahead meanwhile.
+// The About box is opened from the menu: it waits for the screen to settle
+// as it paints, and the keys typed meanwhile wait for the queue.
 INSTANTIATE_TEST_SUITE_P(Desktop, TypingAheadIntoADialog,
-                         ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}}),
+                         ::testing::Values(ClosingDialog{"RunTest", "Run Test", {"alt+r"}},
+                                           ClosingDialog{"About", "Help About", {"alt+h", "a"}}),
                          [](const ::testing::TestParamInfo<ClosingDialog>& info) { return info.param.name; });
 
 }  // namespace
