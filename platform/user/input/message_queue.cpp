@@ -78,8 +78,11 @@ bool peek_queue(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool 
     caret_blink_if_due();
     for (;;) {
         if (take_posted(msg, filter, first, last, remove)) return true;
+        // One event at a time, what settle_screen held back first: each key
+        // goes to the focus that the messages before it left.
         display::Event event;
-        if (!display::has_backend() || !display::backend().next_event(event, false)) break;
+        if (!take_held_event(event) && (!display::has_backend() || !display::backend().next_event(event, false)))
+            break;
         handle_event(event);
     }
     // The backend's look without waiting also lets the accessibility
