@@ -18,6 +18,13 @@
 namespace user {
 namespace {
 
+// The whole picture goes to the screen again with the next present: the
+// native window lost its pixels, or is a new one.
+void present_again(Window& w) {
+    if (w.surface)
+        mark_dirty(w, RECT{0, 0, static_cast<int16_t>(w.surface->width()), static_cast<int16_t>(w.surface->height())});
+}
+
 // A window the desktop minimised although its styles have no minimise box
 // (a dialog): it goes with its owner when that is minimised, else it
 // comes straight back.
@@ -59,8 +66,7 @@ void show_again(Window& w) {
 // one could see (hidden, or put away with its minimised owner) only has
 // its new native window for when it is shown.
 void native_window_lost(Window& w) {
-    if (w.surface)
-        mark_dirty(w, RECT{0, 0, static_cast<int16_t>(w.surface->width()), static_cast<int16_t>(w.surface->height())});
+    present_again(w);
     const bool seen = (w.style & WS_VISIBLE) && !w.hidden_with_owner;
     if (seen && (w.style & WS_SYSMENU) && is_really_enabled(w)) {
         post_message(w.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -154,8 +160,7 @@ void handle_desktop_report(Window& window, const display::Event& e) {
             native_window_lost(*top);
             break;
         case T::exposed:
-            if (top->surface) mark_dirty(*top, RECT{0, 0, static_cast<int16_t>(top->surface->width()),
-                                                     static_cast<int16_t>(top->surface->height())});
+            present_again(*top);
             break;
         default:
             break;
